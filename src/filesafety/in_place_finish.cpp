@@ -226,7 +226,7 @@ InPlaceNotes TellDistrustedCopies(const GameFileSpot& spot) {
     const std::string real = spot.real.string();  // only to name the file
     for (const std::string& path : DistrustedCopies(spot)) {
         WriteAdvice advice;
-        advice.removeFor.push_back(path);
+        advice.Remove(spot.folderFd, std::filesystem::path(path).filename().string(), path);
         notes.Tell(FoundFileText(spot.folderFd, std::filesystem::path(path).filename().string(), path) +
                        " stands where a save in place keeps its copy of " + real +
                        ", and is no copy this program made that it may trust: it was left as it is",

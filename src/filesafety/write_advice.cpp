@@ -157,7 +157,7 @@ WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
     // made writable.
     WriteAdvice taken;
     for (const std::string& file : files) (void)UnfollowedLink(PlaceGameFile(file), &taken);
-    for (const std::string& path : taken.removeFor) AddOnce(advice.removeFor, path);
+    for (const FoundEntry& entry : taken.removeFor) AddOnce(advice.removeFor, entry);
     return advice;
 }
 
@@ -258,7 +258,7 @@ std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, Write
         said += ": a folder stands where the file should be";
         if (advice) {
             advice->said = true;
-            AddOnce(advice->removeFor, path);
+            advice->Remove(spot.folderFd, spot.name, path);
         }
     }
     return said + ")";

@@ -5,13 +5,39 @@
 // the command is for, so that whoever tells the refusal says the command once, last.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tlx {
 
 struct GameFileSpot;
+
+// Something found beside game files that stands in the way, as it stood in its folder when the
+// refusal was made: the command that removes it is formed from these facts, never from what stands
+// at its path when the command is said. path is only the command's words.
+struct FoundEntry {
+    std::string path;
+    uid_t owner = 0;
+    bool folder = false;       // a folder, not a file, link or pipe
+    bool emptyFolder = false;  // a folder that holds nothing
+    bool mayRemove = false;    // this user may remove it from its folder
+    bool operator==(const FoundEntry& other) const { return path == other.path; }
+};
+// The entry of that name in the folder open at folderFd, looked at there without following a link;
+// shown is its path, only the words. None where nothing stands there.
+std::optional<FoundEntry> FoundEntryAt(int folderFd, const std::string& name, const std::string& shown);
+
+// A folder every account may write, as it stood when the refusal was made: its path (the words) and
+// its owner, who closes it.
+struct OpenFolder {
+    std::string path;
+    uid_t owner = 0;
+    bool operator==(const OpenFolder& other) const { return path == other.path; }
+};
 
 inline constexpr const char* kFolderWriteAdvice = "; this user may not write in the folder ";
 inline constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
@@ -32,18 +58,22 @@ struct WriteAdvice {
     bool read = false;
     std::vector<std::string> commandFor;
     // Files found beside game files that stand in the way and are to be removed (RemoveCommandAdvice).
-    std::vector<std::string> removeFor;
+    std::vector<FoundEntry> removeFor;
     // Commands that take a line out of a file, whole ("; <who> can take the line out with:
     // <command>"): a setting a colleague wrote that this user's program does not follow. Said last.
     std::vector<std::string> linesOut;
     // Folders on a disk with no room left: the command shows what fills them.
     std::vector<std::string> fullFor;
-    // Folders every account may write, to be closed to accounts outside the class
-    // (CloseFolderCommandAdvice).
-    std::vector<std::string> closeFor;
+    // Folders every account may write, to be closed to accounts outside the class: "; this user can
+    // close it to accounts outside the class with: chmod o-w 'd'" where this user owns it, else "; its
+    // owner <who> or the administrator can ..." ("the administrator" alone for root's).
+    std::vector<OpenFolder> closeFor;
 
     // Takes in what another refusal of the same message says to do.
     void Add(const WriteAdvice& other);
+    // Learns of the entry of that name in the folder open at folderFd, as it stands there now, to be
+    // removed; shown is its path, the words. Nothing where nothing stands there.
+    void Remove(int folderFd, const std::string& name, const std::string& shown);
     // What would let this user write commandFor, remove removeFor, see what fills fullFor and close
     // closeFor, as one command line; then linesOut. Empty when none says anything.
     std::string Command() const;
@@ -120,20 +150,15 @@ std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, Write
 // 'f'" where this user may, else "; its owner <who> or the administrator can remove it with: rm
 // 'f'" ("their owner", "them" for several); "the administrator" alone for root's; "rmdir" for
 // empty folders, on a line of their own, and for a folder that holds something "can move it out of
-// the way, with what it holds, with: mv -n 'f' 'f.moved'". Empty for none.
-std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
+// the way, with what it holds, with: mv -n 'f' 'f.moved'". Empty for none. Formed from the facts the
+// entries carry: nothing is looked at by their paths.
+std::string RemoveCommandAdvice(const std::vector<FoundEntry>& entries);
 
 // For a file that stands where a folder should be (the program folder's place): "; <who> can move
 // it out of the way with: mv -n 'f' 'f.moved'", who being this user where the folder it lies in lets
 // them, else its owner or the administrator. Empty where nothing stands at path. The program folder's
 // place, named by its path: no game file's.
 std::string MoveAsideCommandAdvice(const std::string& path);
-
-// The command that closes folders every account may write to accounts outside the class, for each
-// who may run it: "; this user can close it to accounts outside the class with: chmod o-w 'd'" where
-// this user owns it, else "; its owner <who> or the administrator can ..." ("the administrator" alone
-// for root's). Empty for none.
-std::string CloseFolderCommandAdvice(const std::vector<std::string>& folders);
 
 // What would let this user write files, for a run that knows which of its files were not written
 // but not why each was refused (the reports of a print, written as the printer finishes them): each

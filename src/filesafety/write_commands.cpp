@@ -233,38 +233,20 @@ std::vector<CommandStep> WriteSteps(const std::vector<std::string>& paths, bool 
     return steps;
 }
 
-// What stands at a path a refusal names, as a command to remove it is formed: its status (not
-// through a link), whether this user may remove it and, for a folder, whether it holds anything,
-// each asked of the entry in its folder, opened once. False where nothing stands there.
-struct EntryAtPath {
-    struct stat st {};
-    bool self = false;
-    bool emptyFolder = false;
-};
-bool LookAtEntry(const std::string& path, EntryAtPath* entry) {
+// What stands at a path (the program folder's place, which no game file's spot holds), looked at in
+// its folder, opened once. None where nothing stands there.
+std::optional<FoundEntry> EntryAtPath(const std::string& path) {
     const std::filesystem::path p(path);
     const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-    const std::string name = p.filename().string();
     const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return false;
-    const bool found = ::fstatat(folderFd, name.c_str(), &entry->st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (found) {
-        entry->self = MayRemoveIn(folderFd, name);
-        if (S_ISDIR(entry->st.st_mode)) {
-            const int fd = ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            std::vector<std::string> names;
-            entry->emptyFolder = fd >= 0 && ListFolderAt(fd, &names) &&
-                                 std::all_of(names.begin(), names.end(),
-                                             [](const std::string& n) { return n == "." || n == ".."; });
-            if (fd >= 0) ::close(fd);
-        }
-    }
+    if (folderFd < 0) return std::nullopt;
+    std::optional<FoundEntry> entry = FoundEntryAt(folderFd, p.filename().string(), path);
     ::close(folderFd);
-    return found;
+    return entry;
 }
 
 // What removes paths found beside game files, as steps.
-std::vector<CommandStep> RemoveSteps(const std::vector<std::string>& paths) {
+std::vector<CommandStep> RemoveSteps(const std::vector<FoundEntry>& entries) {
     // Who may remove each: this user, else its owner (or the administrator): one command for each, and
     // for folders their own. An empty folder goes with rmdir; one that holds something is moved
     // aside with what it holds, never removed with it: a teacher copies a command like this one
@@ -277,20 +259,17 @@ std::vector<CommandStep> RemoveSteps(const std::vector<std::string>& paths) {
         std::vector<std::string> paths;
     };
     std::vector<Remover> removers;
-    for (const std::string& path : paths) {
-        EntryAtPath entry;
-        if (!LookAtEntry(path, &entry)) continue;
-        const struct stat& st = entry.st;
-        const bool self = entry.self;
-        const Kind kind = !S_ISDIR(st.st_mode) ? Kind::File
-                          : entry.emptyFolder  ? Kind::EmptyFolder
-                                               : Kind::FullFolder;
+    for (const FoundEntry& entry : entries) {
+        const bool self = entry.mayRemove;
+        const Kind kind = !entry.folder       ? Kind::File
+                          : entry.emptyFolder ? Kind::EmptyFolder
+                                              : Kind::FullFolder;
         auto it = std::find_if(removers.begin(), removers.end(), [&](const Remover& r) {
             return r.self == self && r.kind == kind && kind != Kind::FullFolder &&
-                   (self || r.owner == st.st_uid);
+                   (self || r.owner == entry.owner);
         });
-        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, kind, {}});
-        AddOnce(it->paths, path);
+        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, entry.owner, kind, {}});
+        AddOnce(it->paths, entry.path);
     }
     std::vector<CommandStep> steps;
     for (const Remover& r : removers) {
@@ -341,14 +320,12 @@ CommandStep OwnersStep(bool self, uid_t owner, std::string what, std::string com
 }
 
 // Folders every account may write, closed to accounts outside the class by whoever owns them.
-std::vector<CommandStep> CloseSteps(const std::vector<std::string>& folders) {
+std::vector<CommandStep> CloseSteps(const std::vector<OpenFolder>& folders) {
     std::vector<CommandStep> steps;
-    for (const std::string& folder : folders) {
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & S_IWOTH) == 0) continue;
-        const bool self = st.st_uid == ::geteuid() || ::geteuid() == 0;
-        steps.push_back(OwnersStep(self, st.st_uid, "close the folder to accounts outside the class",
-                                   "chmod o-w " + ShellQuoted(folder)));
+    for (const OpenFolder& folder : folders) {
+        const bool self = folder.owner == ::geteuid() || ::geteuid() == 0;
+        steps.push_back(OwnersStep(self, folder.owner, "close the folder to accounts outside the class",
+                                   "chmod o-w " + ShellQuoted(folder.path)));
     }
     return steps;
 }
@@ -359,10 +336,10 @@ void WriteAdvice::Add(const WriteAdvice& other) {
     said = said || other.said;
     read = read || other.read;
     for (const std::string& path : other.commandFor) AddOnce(commandFor, path);
-    for (const std::string& path : other.removeFor) AddOnce(removeFor, path);
+    for (const FoundEntry& entry : other.removeFor) AddOnce(removeFor, entry);
     for (const std::string& command : other.linesOut) AddOnce(linesOut, command);
     for (const std::string& path : other.fullFor) AddOnce(fullFor, path);
-    for (const std::string& path : other.closeFor) AddOnce(closeFor, path);
+    for (const OpenFolder& folder : other.closeFor) AddOnce(closeFor, folder);
 }
 
 std::string WriteAdvice::Command() const {
@@ -380,19 +357,39 @@ std::string WriteAdvice::Command() const {
     return command;
 }
 
-std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
-    return OneCommand(RemoveSteps(paths));
+void WriteAdvice::Remove(int folderFd, const std::string& name, const std::string& shown) {
+    if (std::optional<FoundEntry> entry = FoundEntryAt(folderFd, name, shown)) AddOnce(removeFor, *entry);
+}
+
+std::optional<FoundEntry> FoundEntryAt(int folderFd, const std::string& name, const std::string& shown) {
+    struct stat st {};
+    if (folderFd < 0 || name.empty() || ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    FoundEntry entry;
+    entry.path = shown;
+    entry.owner = st.st_uid;
+    entry.folder = S_ISDIR(st.st_mode);
+    entry.mayRemove = MayRemoveIn(folderFd, name);
+    if (entry.folder) {
+        const int fd = ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        std::vector<std::string> names;
+        entry.emptyFolder = fd >= 0 && ListFolderAt(fd, &names) &&
+                            std::all_of(names.begin(), names.end(),
+                                        [](const std::string& n) { return n == "." || n == ".."; });
+        if (fd >= 0) ::close(fd);
+    }
+    return entry;
+}
+
+std::string RemoveCommandAdvice(const std::vector<FoundEntry>& entries) {
+    return OneCommand(RemoveSteps(entries));
 }
 
 std::string MoveAsideCommandAdvice(const std::string& path) {
-    EntryAtPath entry;
-    if (!LookAtEntry(path, &entry)) return "";
-    return OneCommand({OwnersStep(entry.self, entry.st.st_uid, "move it out of the way",
+    const std::optional<FoundEntry> entry = EntryAtPath(path);
+    if (!entry) return "";
+    return OneCommand({OwnersStep(entry->mayRemove, entry->owner, "move it out of the way",
                                   "mv -n " + ShellQuoted(path) + " " + ShellQuoted(path + ".moved"))});
-}
-
-std::string CloseFolderCommandAdvice(const std::vector<std::string>& folders) {
-    return OneCommand(CloseSteps(folders));
 }
 
 }  // namespace tlx

@@ -2,6 +2,7 @@
 // blank, a quote, a line break, and bytes that are not text among them.
 #include "filesafety/write_advice.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "filesafety/game_file_spot.h"
@@ -124,7 +126,12 @@ TEST(WriteAdviceTest, TheRemovalCommandClearsTheNameAndKeepsWhatAFolderHolds) {
             fs::create_directory(at);
             if (c.held) test::WriteAll(at / c.held, "kept");
         }
-        const std::string advice = RemoveCommandAdvice({at.string()});
+        const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(dirFd, 0);
+        const std::optional<FoundEntry> entry = FoundEntryAt(dirFd, at.filename().string(), at.string());
+        ::close(dirFd);
+        ASSERT_TRUE(entry);
+        const std::string advice = RemoveCommandAdvice({*entry});
         const size_t with = advice.find(" with: ");
         ASSERT_NE(with, std::string::npos) << advice;
         const std::string command = advice.substr(with + 7);
@@ -135,6 +142,33 @@ TEST(WriteAdviceTest, TheRemovalCommandClearsTheNameAndKeepsWhatAFolderHolds) {
             EXPECT_EQ(test::ReadAll(fs::path(at.string() + ".moved") / c.held), "kept") << command;
         }
     }
+}
+
+// The command that removes what stood in the way is formed from what stood there when the refusal
+// was made: a colleague who swaps the name for a folder afterwards, or moves the class folder away,
+// changes neither what the command does nor whether there is one.
+TEST(WriteAdviceTest, TheRemovalCommandIsFormedFromWhatStoodThereWhenRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir = test::ScratchDir("removal facts");
+    const fs::path planted = dir / ".DECIS01.TLX.redo";
+    test::WriteAll(planted, "x");
+    const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirFd, 0);
+    WriteAdvice advice;
+    advice.Remove(dirFd, planted.filename().string(), planted.string());
+    advice.Remove(dirFd, "nothing stands here", (dir / "nothing stands here").string());
+    ::close(dirFd);
+    ASSERT_EQ(advice.removeFor.size(), 1u);
+    const std::string before = advice.Command();
+    EXPECT_NE(before.find(" with: rm " + ShellQuoted(planted.string())), std::string::npos) << before;
+    fs::remove(planted);
+    fs::create_directory(planted);
+    test::WriteAll(planted / "inside", "y");
+    EXPECT_EQ(advice.Command(), before);
+    const fs::path moved = dir.string() + ".away";
+    fs::rename(dir, moved);
+    EXPECT_EQ(advice.Command(), before);
+    fs::rename(moved, dir);
 }
 
 // A program folder that cannot be made names the folder above that keeps this user out, and a
