@@ -76,43 +76,36 @@ bool GameFileName(const std::string& name) {
     return ToldGameFileName(name);
 }
 
-// paths, each game file followed by the game files beside it that the same owner keeps from this
-// user the same way: whoever fixes one fixes them all in one go, rather than being asked again for
-// each after the last is mended.
-std::vector<std::string> WithSameOwnersGameFiles(const std::vector<std::string>& paths) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> all;
-    for (const std::string& path : paths) {
-        AddOnce(all, path);
-        const fs::path p(path);
-        const std::string name = p.filename().string();
-        if (!GameFileName(name)) continue;
-        // The game file's folder is opened once; the file and those beside it are asked about there.
-        const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-        const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd < 0) continue;
-        struct stat st {};
-        std::vector<std::string> listed, beside;
-        if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            ListFolderAt(folderFd, &listed)) {
-            std::sort(listed.begin(), listed.end());
-            for (const std::string& other : listed) {
-                struct stat there {};
-                if (!GameFileName(other) ||
-                    ::fstatat(folderFd, other.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-                    !S_ISREG(there.st_mode) || there.st_uid != st.st_uid ||
-                    !FixFor(folderFd, other, p.parent_path().string()))
-                    continue;
-                beside.push_back((p.has_parent_path() ? dir / other : fs::path(other)).string());
-            }
-        }
-        ::close(folderFd);
-        for (const std::string& b : beside) AddOnce(all, b);
-    }
-    return all;
-}
-
 }  // namespace
+
+void WriteAdvice::Write(int folderFd, const std::string& name, const std::string& shown) {
+    namespace fs = std::filesystem;
+    const fs::path p(shown);
+    const std::string shownFolder = p.parent_path().string();
+    AddOnce(commandFor, RefusedEntry{shown, folderFd < 0   ? std::nullopt
+                                            : name.empty() ? FixFor(folderFd, "", shown)
+                                                           : FixFor(folderFd, name, shownFolder)});
+    // Whoever fixes one game file fixes those beside it that the same owner keeps from this user the
+    // same way in one go, rather than being asked again for each after the last is mended.
+    struct stat st {};
+    std::vector<std::string> listed;
+    if (name.empty() || !GameFileName(name) ||
+        ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        !ListFolderAt(folderFd, &listed))
+        return;
+    std::sort(listed.begin(), listed.end());
+    for (const std::string& other : listed) {
+        struct stat there {};
+        if (!GameFileName(other) || ::fstatat(folderFd, other.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(there.st_mode) || there.st_uid != st.st_uid)
+            continue;
+        std::optional<WriteFix> fix = FixFor(folderFd, other, shownFolder);
+        if (!fix) continue;
+        AddOnce(
+            commandFor,
+            RefusedEntry{(p.has_parent_path() ? p.parent_path() / other : fs::path(other)).string(), fix});
+    }
+}
 
 namespace {
 
@@ -161,8 +154,8 @@ std::string OneCommand(const std::vector<CommandStep>& steps) {
     return said;
 }
 
-// What lets this user write (or read and write) paths, as steps.
-std::vector<CommandStep> WriteSteps(const std::vector<std::string>& paths, bool read) {
+// What lets this user write (or read and write) entries, as steps.
+std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bool read) {
     // Each owner changes only their own files: one command line an owner, each of its commands
     // over every file that needs it, the group first, then the mode.
     struct OwnerCommands {
@@ -174,11 +167,9 @@ std::vector<CommandStep> WriteSteps(const std::vector<std::string>& paths, bool 
     std::vector<std::string> joinGroups;
     size_t joinPaths = 0;
     std::vector<std::pair<uid_t, std::string>> folderCommands;
-    std::vector<std::string> seen;
-    for (const std::string& path : WithSameOwnersGameFiles(paths)) {
-        if (std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
-        seen.push_back(path);
-        const std::optional<WriteFix> fix = FixFor(path);
+    for (const RefusedEntry& entry : entries) {
+        const std::string& path = entry.path;
+        const std::optional<WriteFix>& fix = entry.fix;
         if (!fix) continue;
         if (!fix->joinGroup.empty()) {
             AddOnce(joinGroups, fix->joinGroup);
@@ -296,14 +287,6 @@ std::vector<CommandStep> RemoveSteps(const std::vector<FoundEntry>& entries) {
 
 }  // namespace
 
-std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read) {
-    return OneCommand(WriteSteps(paths, read));
-}
-
-std::string WriteCommandAdvice(const std::string& path, bool read) {
-    return WriteCommandAdvice(std::vector<std::string>{path}, read);
-}
-
 namespace {
 
 // A step for one thing's owner: this user where self, else its owner, whom the administrator may
@@ -335,7 +318,7 @@ std::vector<CommandStep> CloseSteps(const std::vector<OpenFolder>& folders) {
 void WriteAdvice::Add(const WriteAdvice& other) {
     said = said || other.said;
     read = read || other.read;
-    for (const std::string& path : other.commandFor) AddOnce(commandFor, path);
+    for (const RefusedEntry& entry : other.commandFor) AddOnce(commandFor, entry);
     for (const FoundEntry& entry : other.removeFor) AddOnce(removeFor, entry);
     for (const std::string& command : other.linesOut) AddOnce(linesOut, command);
     for (const std::string& path : other.fullFor) AddOnce(fullFor, path);
