@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -169,6 +170,64 @@ TEST(WriteAdviceTest, TheRemovalCommandIsFormedFromWhatStoodThereWhenRefused) {
     fs::rename(dir, moved);
     EXPECT_EQ(advice.Command(), before);
     fs::rename(moved, dir);
+}
+
+// The command that lets this user write a colleague's game files is formed from their owners, groups
+// and modes as the refusal found them in the folder it held: it names the colleague's other game
+// files too, and stays whole when the folder's path no longer leads there by the time it is said.
+// Run by the colleague it names, it lets this user write them.
+TEST(WriteAdviceTest, TheWriteCommandIsFormedFromWhatTheRefusalFound) {
+    namespace fs = std::filesystem;
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const fs::path above = test::ScratchDir("write command facts");
+    test::Share(above, t.a.uid, t.a.gid, 0755);
+    const fs::path dir = above / "class";
+    fs::create_directory(dir);
+    test::Share(dir, t.a.uid, t.classGroup, 02775);
+    for (const char* name : {"GAMEINI.TLX", "DECIS01.TLX"}) {
+        test::WriteAll(dir / name, "x");
+        test::Share(dir / name, t.b.uid, t.b.gid, 0644);
+    }
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.a, above,
+        [&] {
+            WriteAdvice advice;
+            {
+                const GameFileSpot spot = PlaceGameFile((dir / "GAMEINI.TLX").string());
+                (void)FileWriteAdvice("this user", &spot, &advice);
+            }
+            const std::string before = advice.Command();
+            const fs::path away = above / "moved";
+            std::error_code ec;
+            fs::rename(dir, away, ec);
+            if (ec) return "could not move the folder: " + ec.message();
+            const std::string after = advice.Command();
+            fs::rename(away, dir, ec);
+            return after == before ? before : "before: " + before + "\nafter: " + after;
+        },
+        &said));
+    EXPECT_TRUE(said.starts_with("; their owner " + t.bName + " or the administrator")) << said;
+    EXPECT_NE(said.find((dir / "GAMEINI.TLX").string()), std::string::npos) << said;
+    EXPECT_NE(said.find((dir / "DECIS01.TLX").string()), std::string::npos) << said;
+    const size_t with = said.rfind(" with: ");
+    ASSERT_NE(with, std::string::npos) << said;
+    const std::string command = said.substr(with + 7);
+    std::string ran;
+    ASSERT_TRUE(test::AsUser(
+        t.b, above, [&] { return std::to_string(Shell(command)); }, &ran));
+    EXPECT_EQ(ran, "0") << command;
+    ASSERT_TRUE(test::AsUser(
+        t.a, above,
+        [&] {
+            std::string wrote;
+            for (const char* name : {"GAMEINI.TLX", "DECIS01.TLX"})
+                wrote += ::access((dir / name).c_str(), W_OK) == 0 ? "w" : "-";
+            return wrote;
+        },
+        &said));
+    EXPECT_EQ(said, "ww") << command;
 }
 
 // A program folder that cannot be made names the folder above that keeps this user out, and a
