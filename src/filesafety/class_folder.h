@@ -28,12 +28,13 @@ struct GameFilePlace {
         kLinkOfAnother,  // another account's link on the way (LinkMayBeFollowed): never followed
     };
     Kind kind = kFile;
-    std::filesystem::path real;    // empty for every kind but the first two
-    std::filesystem::path target;  // a link's target, free of links (kLinkWithin, kLinkElsewhere);
-                                   // as the link says it (kLinkOfAnother)
-    std::filesystem::path folder;  // the link's folder, free of links
-    std::filesystem::path link;    // kLinkOfAnother: that link, path itself or a folder above it
-    uid_t owner = 0;               // who made the link
+    std::filesystem::path real;     // empty for every kind but the first two
+    std::filesystem::path target;   // a link's target, free of links (kLinkWithin, kLinkElsewhere);
+                                    // as the link says it (kLinkOfAnother)
+    std::filesystem::path folder;   // the link's folder, free of links
+    std::filesystem::path link;     // kLinkOfAnother: that link, path itself or a folder above it
+    uid_t owner = 0;                // who made the link
+    bool linkMayBeRemoved = false;  // kLinkOfAnother: this user may remove that link, asked in its folder
     bool Followed() const { return kind == kFile || kind == kLinkWithin; }
 };
 // (PlaceGameFile, game_file_spot.h, resolves it, by descriptors, with the folder it lies in.)

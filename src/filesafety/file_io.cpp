@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "filesafety/class_folder.h"
+
 namespace tlx {
 
 bool LinkMayBeFollowed(uid_t owner) {
@@ -88,7 +90,7 @@ int Walk(int start, const std::string& path, bool open, int flags, ColleaguesLin
             if (n < 0) return done(-1, errno);
             const std::string target(text, static_cast<size_t>(n));
             if (!LinkMayBeFollowed(st.st_uid)) {
-                if (found) *found = {(shown / name).string(), st.st_uid, target};
+                if (found) *found = {(shown / name).string(), st.st_uid, target, MayRemoveIn(dir, name)};
                 return done(-1, kColleaguesLink);
             }
             if (++links > 40) return done(-1, ELOOP);

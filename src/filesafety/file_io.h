@@ -36,6 +36,7 @@ struct ColleaguesLink {
     std::string path;
     uid_t owner = 0;
     std::string target;
+    bool mayRemove = false;  // this user may remove it from its folder (MayRemoveIn), asked there
     bool Found() const { return !path.empty(); }
 };
 // A step of resolving a place, not of working in one: PlaceGameFile takes it once, when it makes

@@ -44,7 +44,7 @@ std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, c
         if (S_ISDIR(st.st_mode))
             return "a folder stands where its lock file " + key + " should be" + kLockFolderAdvice;
         if (!S_ISREG(st.st_mode) || err == kNotRegularFile || err == ELOOP) {
-            advice->removeFor.push_back(key);
+            advice->Remove(spot.folderFd, name, key);
             return "its lock file " + FoundFileText(spot.folderFd, name, key) +
                    " is no lock file this program made, and no save of the file may be locked while it "
                    "stands there" +
@@ -54,7 +54,7 @@ std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, c
             // Removing it helps only where this user may write the folder; elsewhere the folder
             // is what stops every save.
             const std::string said = FolderWriteAdvice(err, spot.folderFd, folder, advice);
-            if (said.empty()) advice->removeFor.push_back(key);
+            if (said.empty()) advice->Remove(spot.folderFd, name, key);
             return std::string(std::strerror(err)) + ": its lock file " +
                    FoundFileText(spot.folderFd, name, key) + " may not be opened by this user" +
                    (said.empty() ? kLockFileAdvice : said);
@@ -322,8 +322,8 @@ std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockF
     }
     if (advice) {
         advice->said = true;
-        advice->removeFor.push_back(lockFile);
-        if (open) advice->closeFor.push_back(dir);
+        advice->Remove(spot.folderFd, std::filesystem::path(lockFile).filename().string(), lockFile);
+        if (open) advice->closeFor.push_back({dir, folder.st_uid});
     }
     return said;
 }

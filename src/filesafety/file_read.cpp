@@ -15,6 +15,8 @@
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_trust.h"
+#include "filesafety/write_advice.h"
+#include "filesafety/write_fix.h"
 
 namespace tlx {
 
@@ -47,7 +49,7 @@ std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
             return "";
         if (advice) {
             advice->said = true;
-            advice->removeFor.push_back(place.real.string());
+            advice->Remove(spot.folderFd, spot.name, place.real.string());
         }
         return FoundFileText(spot.folderFd, spot.name, place.real.string()) +
                " stands where the file should be, and is no file: nothing was read from it or written to it";
@@ -55,7 +57,8 @@ std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
     const std::string link = place.link.string();
     if (advice) {
         advice->said = true;
-        advice->removeFor.push_back(link);
+        // Formed from the link as the walk met it in its folder, not looked up again by its path.
+        AddOnce(advice->removeFor, FoundEntry{link, place.owner, false, false, place.linkMayBeRemoved});
     }
     return (link == path ? path : link + ", on the way to " + path + ",") + " is a link that " +
            AccountName(place.owner) + " made, to " + ShownName(place.target.string()) +

@@ -80,6 +80,7 @@ GameFileSpot OpenGameFolder(const std::filesystem::path& folder) {
         spot.place.link = other.path;
         spot.place.owner = other.owner;
         spot.place.target = other.target;
+        spot.place.linkMayBeRemoved = other.mayRemove;
     }
     return spot;
 }
@@ -191,6 +192,7 @@ GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& 
             place.link = other.path;
             place.owner = other.owner;
             place.target = other.target;
+            place.linkMayBeRemoved = other.mayRemove;
         }
         return fail(err);
     }
@@ -224,6 +226,7 @@ GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& 
     if (!LinkMayBeFollowed(st.st_uid)) {
         place.link = path;
         place.target = said;
+        place.linkMayBeRemoved = MayRemoveIn(end.folderFd, end.name);
         return asLink(GameFilePlace::kLinkOfAnother);
     }
     // This user's link: where it leads is walked from the link's folder, each link on the way
@@ -244,7 +247,8 @@ GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& 
             break;
         }
         if (!LinkMayBeFollowed(there.st_uid)) {
-            other = {(FolderPathOf(to.folderFd) / to.name).string(), there.st_uid, ""};
+            other = {(FolderPathOf(to.folderFd) / to.name).string(), there.st_uid, "",
+                     MayRemoveIn(to.folderFd, to.name)};
             break;
         }
         const ssize_t m = ::readlinkat(to.folderFd, to.name.c_str(), text, sizeof text - 1);
@@ -258,6 +262,7 @@ GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& 
         place.link = other.path;
         place.owner = other.owner;
         place.target = other.target;
+        place.linkMayBeRemoved = other.mayRemove;
         return asLink(GameFilePlace::kLinkOfAnother);
     }
     if (!reached) {

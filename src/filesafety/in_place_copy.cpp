@@ -155,7 +155,7 @@ std::string CopiesInTheWay(const GameFileSpot& spot, WriteAdvice* advice) {
             (i == 0 ? "" : " and ") + FoundFileText(spot.folderFd, inTheWay[i], spot.PathOf(inTheWay[i]));
     if (advice) {
         advice->said = true;
-        for (const std::string& name : inTheWay) advice->removeFor.push_back(spot.PathOf(name));
+        for (const std::string& name : inTheWay) advice->Remove(spot.folderFd, name, spot.PathOf(name));
     }
     return "the copy that a save in place keeps beside " + spot.real.string() + " has no place: " + named +
            (inTheWay.size() > 1 ? " stand" : " stands") + " at its names, and this user may not replace " +

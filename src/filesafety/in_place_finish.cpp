@@ -171,7 +171,7 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
             // This user may not write the file: its owner, group or mode is the matter, and the
             // command that lets this user write it finishes the save at the next start.
             WriteAdvice refused;
-            if (err == EACCES || err == EPERM) refused.commandFor.push_back(name);
+            if (err == EACCES || err == EPERM) refused.Write(spot.folderFd, spot.name, name);
             notes->Tell("a save of " + name + " that was cut off could not be finished (" +
                             std::strerror(err) +
                             "); until a copy of the program that may write the file finishes it, the file "
@@ -226,7 +226,7 @@ InPlaceNotes TellDistrustedCopies(const GameFileSpot& spot) {
     const std::string real = spot.real.string();  // only to name the file
     for (const std::string& path : DistrustedCopies(spot)) {
         WriteAdvice advice;
-        advice.removeFor.push_back(path);
+        advice.Remove(spot.folderFd, std::filesystem::path(path).filename().string(), path);
         notes.Tell(FoundFileText(spot.folderFd, std::filesystem::path(path).filename().string(), path) +
                        " stands where a save in place keeps its copy of " + real +
                        ", and is no copy this program made that it may trust: it was left as it is",

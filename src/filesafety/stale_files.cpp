@@ -149,6 +149,7 @@ InPlaceNotes TellPlantedCopies(const GameFileSpot& spot) {
         std::string what;
         uid_t owner;
         std::vector<std::string> paths;
+        WriteAdvice advice;  // the command that removes them, from what stood there when found
     };
     std::vector<Kind> kinds;
     std::vector<std::string> planted = DistrustedCopies(spot);
@@ -162,12 +163,12 @@ InPlaceNotes TellPlantedCopies(const GameFileSpot& spot) {
         const std::string what = KindOf(st);
         auto it = std::find_if(kinds.begin(), kinds.end(),
                                [&](const Kind& k) { return k.what == what && k.owner == owner; });
-        if (it == kinds.end()) it = kinds.insert(kinds.end(), Kind{what, owner, {}});
+        if (it == kinds.end()) it = kinds.insert(kinds.end(), Kind{what, owner, {}, {}});
         it->paths.push_back(path);
+        it->advice.Remove(spot.folderFd, name, path);
     }
     for (const Kind& k : kinds) {
-        WriteAdvice advice;
-        advice.removeFor = k.paths;
+        const WriteAdvice& advice = k.advice;
         if (k.paths.size() == 1) {
             notes.Tell(FoundFileText(spot.folderFd, std::filesystem::path(k.paths[0]).filename().string(),
                                      k.paths[0]) +

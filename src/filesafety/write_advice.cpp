@@ -112,52 +112,56 @@ std::optional<WriteFix> FixFor(int folderFd, const std::string& name, const std:
     return fix;
 }
 
-std::optional<WriteFix> FixFor(const std::string& path) {
-    // The folder the path names its entry in is opened once, and the entry asked about there.
+namespace {
+
+// Learns of the file or folder at path, named by a refusal that found it by its path (a folder on
+// the way to a file that cannot be read, the folder above the program folder): its folder is opened
+// once, then and there, and the entry asked about in it.
+void WriteAtPath(const std::string& path, WriteAdvice* advice) {
     const std::filesystem::path p(path);
     const std::string name = p.filename().string();
     const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
     const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return std::nullopt;
-    // "." and ".." name a folder by a way back, not an entry: the folder is opened there and asked.
-    int fd = folderFd;
-    if (name == "." || name == "..") fd = ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    std::optional<WriteFix> fix;
-    if (fd >= 0)
-        fix = name.empty() || fd != folderFd ? FixFor(fd, "", path)
-                                             : FixFor(folderFd, name, p.parent_path().string());
-    if (fd >= 0 && fd != folderFd) ::close(fd);
-    ::close(folderFd);
-    return fix;
-}
-
-namespace {
-
-// What the refusals to write files may be about: each file there that this user may not write,
-// and each folder this user may not write in.
-std::vector<std::string> RefusedPaths(const std::vector<std::string>& files) {
-    std::vector<std::string> paths;
-    for (const std::string& file : files) {
-        const std::filesystem::path path(file);
-        const std::string dir = path.has_parent_path() ? path.parent_path().string() : ".";
-        if (::access(dir.c_str(), W_OK) != 0) paths.push_back(dir);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec) && ::access(file.c_str(), W_OK) != 0)
-            paths.push_back(file);
+    if (folderFd < 0) {
+        AddOnce(advice->commandFor, RefusedEntry{path, std::nullopt});
+        return;
     }
-    return paths;
+    // "." and ".." name a folder by a way back, not an entry: the folder is opened there and asked.
+    if (name.empty() || name == "." || name == "..") {
+        const int fd = name.empty() ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0)
+                                    : ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            advice->Write(fd, "", path);
+            ::close(fd);
+        } else {
+            AddOnce(advice->commandFor, RefusedEntry{path, std::nullopt});
+        }
+    } else {
+        advice->Write(folderFd, name, path);
+    }
+    ::close(folderFd);
 }
 
 }  // namespace
 
 WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
     WriteAdvice advice;
-    advice.commandFor = RefusedPaths(files);
-    // What another account put at a report's name (a link of theirs, a named pipe) is removed, not
-    // made writable.
     WriteAdvice taken;
-    for (const std::string& file : files) (void)UnfollowedLink(PlaceGameFile(file), &taken);
-    for (const std::string& path : taken.removeFor) AddOnce(advice.removeFor, path);
+    for (const std::string& file : files) {
+        // Each report's place is taken once: what keeps this user from writing it, and what another
+        // account put at its name (a link of theirs, a named pipe), which is removed, not made
+        // writable, are both asked through the folder it holds.
+        const GameFileSpot spot = PlaceGameFile(file);
+        (void)UnfollowedLink(spot, &taken);
+        if (spot.folderFd < 0) continue;
+        if (::faccessat(spot.folderFd, ".", W_OK, 0) != 0)
+            advice.Write(spot.folderFd, "", spot.folder.empty() ? "." : spot.folder.string());
+        struct stat st {};
+        if (spot.Followed() && ::fstatat(spot.folderFd, spot.name.c_str(), &st, 0) == 0 &&
+            S_ISREG(st.st_mode) && ::faccessat(spot.folderFd, spot.name.c_str(), W_OK, 0) != 0)
+            advice.Write(spot.folderFd, spot.name, spot.real.string());
+    }
+    for (const FoundEntry& entry : taken.removeFor) AddOnce(advice.removeFor, entry);
     return advice;
 }
 
@@ -185,7 +189,7 @@ std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot
                 : !InGroup(st.st_gid)     ? "this user is not in the group " + group
                                           : "it may not be written";
         said += ")";
-        if (advice) AddOnce(advice->commandFor, file);
+        if (advice) advice->Write(spot->folderFd, spot->name, file);
         return said + kFileWriteAdvice;
     }
     return said + kFileWriteAdvice;
@@ -250,7 +254,7 @@ std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, Write
             if (advice) {
                 advice->said = true;
                 advice->read = true;
-                AddOnce(advice->commandFor, culprit.string());
+                WriteAtPath(culprit.string(), advice);
             }
         }
     } else if (why == std::strerror(EISDIR)) {
@@ -258,7 +262,7 @@ std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, Write
         said += ": a folder stands where the file should be";
         if (advice) {
             advice->said = true;
-            AddOnce(advice->removeFor, path);
+            advice->Remove(spot.folderFd, spot.name, path);
         }
     }
     return said + ")";
@@ -294,7 +298,7 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
     if (advice) {
         advice->said = true;
         // A read-only disk lets no one write, whatever its folders' owners do.
-        if (err != EROFS) AddOnce(advice->commandFor, dir);
+        if (err != EROFS) advice->Write(folderFd, "", dir);
     }
     // Another folder is the way out only where no command lets this user write this one: a
     // teacher new to the class is let in, not split off from the class's games.
@@ -323,7 +327,9 @@ std::string MakeFolderAdvice(int err, const std::string& path) {
     if ((err != EACCES && err != EPERM) || ::access(above.c_str(), W_OK) == 0 ||
         ::stat(above.c_str(), &st) != 0)
         return setHome + ".";
-    const std::string command = WriteCommandAdvice(above);
+    WriteAdvice letIn;
+    WriteAtPath(above, &letIn);
+    const std::string command = letIn.Command();
     if (!command.empty()) return kFolderWriteAdvice + above + setHome + command;
     // No command of the owner's lets this user in: the administrator makes the folder itself,
     // this user's, and leaves the folder above as it is.

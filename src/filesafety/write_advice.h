@@ -5,13 +5,50 @@
 // the command is for, so that whoever tells the refusal says the command once, last.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "filesafety/write_fix.h"
 
 namespace tlx {
 
 struct GameFileSpot;
+
+// Something found beside game files that stands in the way, as it stood in its folder when the
+// refusal was made: the command that removes it is formed from these facts, never from what stands
+// at its path when the command is said. path is only the command's words.
+struct FoundEntry {
+    std::string path;
+    uid_t owner = 0;
+    bool folder = false;       // a folder, not a file, link or pipe
+    bool emptyFolder = false;  // a folder that holds nothing
+    bool mayRemove = false;    // this user may remove it from its folder
+    bool operator==(const FoundEntry& other) const { return path == other.path; }
+};
+// The entry of that name in the folder open at folderFd, looked at there without following a link;
+// shown is its path, only the words. None where nothing stands there.
+std::optional<FoundEntry> FoundEntryAt(int folderFd, const std::string& name, const std::string& shown);
+
+// A file or folder whose owner, group or mode keep this user out, as it stood when the refusal was
+// made: its path, only the command's words, and what would let this user write it (none where no
+// command would help), asked of it through the folder held.
+struct RefusedEntry {
+    std::string path;
+    std::optional<WriteFix> fix;
+    bool operator==(const RefusedEntry& other) const { return path == other.path; }
+};
+
+// A folder every account may write, as it stood when the refusal was made: its path (the words) and
+// its owner, who closes it.
+struct OpenFolder {
+    std::string path;
+    uid_t owner = 0;
+    bool operator==(const OpenFolder& other) const { return path == other.path; }
+};
 
 inline constexpr const char* kFolderWriteAdvice = "; this user may not write in the folder ";
 inline constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
@@ -19,31 +56,39 @@ inline constexpr const char* kLinkAdvice = "; to save, move that file into the f
 
 // What a refusal says to do beyond its text: whether the text says already what to do, and the
 // files and folders whose owner, group or mode keep this user out, in the order met. The command
-// that lets this user write them (WriteCommandAdvice of commandFor) is no part of any refusal's
+// that lets this user write them (what Command forms of commandFor) is no part of any refusal's
 // text: whoever tells the refusal puts it after every other note of the message, where it can be
 // copied, and joins it with the commands of the other refusals the message tells.
-// Its lists hold paths: the words of the command, which the teacher's shell will follow as given.
-// Which command fits (whose file, which group, a folder or not) is worked out from what stands at
-// them when the command is said, asked of each entry in its folder, opened once; nothing is read,
-// written or removed there.
+// Its lists hold the words of the command (paths, which the teacher's shell will follow as given)
+// beside the facts it is formed from, taken where the refusal was made, through the folder it held:
+// nothing is looked up by those paths when the command is said.
 struct WriteAdvice {
     bool said = false;
     // Whether a read was refused too: the command then lets this user read and write them.
     bool read = false;
-    std::vector<std::string> commandFor;
+    std::vector<RefusedEntry> commandFor;
     // Files found beside game files that stand in the way and are to be removed (RemoveCommandAdvice).
-    std::vector<std::string> removeFor;
+    std::vector<FoundEntry> removeFor;
     // Commands that take a line out of a file, whole ("; <who> can take the line out with:
     // <command>"): a setting a colleague wrote that this user's program does not follow. Said last.
     std::vector<std::string> linesOut;
     // Folders on a disk with no room left: the command shows what fills them.
     std::vector<std::string> fullFor;
-    // Folders every account may write, to be closed to accounts outside the class
-    // (CloseFolderCommandAdvice).
-    std::vector<std::string> closeFor;
+    // Folders every account may write, to be closed to accounts outside the class: "; this user can
+    // close it to accounts outside the class with: chmod o-w 'd'" where this user owns it, else "; its
+    // owner <who> or the administrator can ..." ("the administrator" alone for root's).
+    std::vector<OpenFolder> closeFor;
 
     // Takes in what another refusal of the same message says to do.
     void Add(const WriteAdvice& other);
+    // Learns of the entry of that name in the folder open at folderFd (that folder itself where name
+    // is empty), which this user may not write; shown is its path, the words. A game file brings the
+    // game files beside it that its owner keeps from this user too, so that the owner is asked once
+    // for all of them.
+    void Write(int folderFd, const std::string& name, const std::string& shown);
+    // Learns of the entry of that name in the folder open at folderFd, as it stands there now, to be
+    // removed; shown is its path, the words. Nothing where nothing stands there.
+    void Remove(int folderFd, const std::string& name, const std::string& shown);
     // What would let this user write commandFor, remove removeFor, see what fills fullFor and close
     // closeFor, as one command line; then linesOut. Empty when none says anything.
     std::string Command() const;
@@ -67,7 +112,7 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
 // What follows "could not be created (<reason>)" when the folder at path cannot be made (the system
 // refused with err; the program folder, named by its path, no game file's place): where the nearest folder
 // above it that stands keeps this user out, that folder, then to set TELLERIX_HOME to a folder this user may
-// write, and last the command that lets this user in: the owner's (WriteCommandAdvice) where one would, else
+// write, and last the command that lets this user in: the owner's (as Command forms it) where one would, else
 // the administrator's mkdir and chown of the folder itself. Otherwise only "; set TELLERIX_HOME to a folder
 // this user may write."
 std::string MakeFolderAdvice(int err, const std::string& path);
@@ -80,30 +125,20 @@ std::string MakeFolderAdvice(int err, const std::string& path);
 std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot = nullptr,
                             WriteAdvice* advice = nullptr);
 
-// For the file or folder at path, which this user may not write because of its owner, group or
-// mode: "; <who> can let this user write it with: <command>", the command one line for a shell
-// (chmod g+rw for a file, g+rwxs for a folder: the group reads what it writes and enters the folders
-// it writes in; chgrp to the group this user shares with the owner; a folder this user cannot enter
-// at all is opened with everything in it, chgrp -R, chmod -R g+rwX, then chmod g+s); for a file whose folder
-// would give its new files another group (no set-group-ID bit), then "; <the folder's owner or the
-// administrator> can keep the folder's new files in that group with: chmod g+s <folder>". Empty when no such
-// command would help (a read-only disk, this user's own file, an owner the system does not know) or path
-// cannot be read. A path of root's gets only the administrator's usermod, and only where its group
-// (not root's) may write it: "the administrator can let this user write it with: usermod -a -G ...".
-// read: the refusal was of a read, and the command lets this user "read and write" it.
-// For a folder named by its path that is no game file's place (the folder above the program folder
-// that keeps this user from making it, MakeFolderAdvice); a game file's refusal puts its paths into
-// WriteAdvice::commandFor instead.
-std::string WriteCommandAdvice(const std::string& path, bool read = false);
-
-// The same for several files (and folders), in one line however many they are: each owner's
-// commands, each over every path it needs, "; their owner <who> or the administrator can let this
-// user write them with: chgrp <group> 'f1' 'f2' && chmod g+w 'f1' 'f3'" (it and its for one path),
-// an owner after another; the administrator's usermod for the groups only the administrator can
-// give; each folder's chmod g+s once. A game file (GAMEINI.TLX, DECISnn.TLX) brings the game files
-// beside it that its owner keeps from this user too, so that the owner is asked once for all of
-// them. Empty when no command would help any of them.
-std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read = false);
+// What the command that WriteAdvice::Command forms of commandFor says: for each file or folder this
+// user may not write because of its owner, group or mode, "; <who> can let this user write it with:
+// <command>", one line for a shell however many they are (chmod g+rw for a file, g+rwxs for a folder:
+// the group reads what it writes and enters the folders it writes in; chgrp to the group this user
+// shares with the owner; a folder this user cannot enter at all is opened with everything in it,
+// chgrp -R, chmod -R g+rwX, then chmod g+s); each owner's commands, each over every path it needs,
+// "; their owner <who> or the administrator can let this user write them with: chgrp <group> 'f1'
+// 'f2' && chmod g+w 'f1' 'f3'", an owner after another; for a file whose folder would give its new
+// files another group (no set-group-ID bit), "; <the folder's owner or the administrator> can keep the
+// folder's new files in that group with: chmod g+s <folder>", each folder's once; for root's, only
+// the administrator's usermod, and only where its group (not root's) may write it: "the administrator
+// can let this user write it with: usermod -a -G ...". Nothing where no such command would help (a
+// read-only disk, this user's own file, an owner the system does not know). With read (the refusal
+// was of a read), the command lets this user "read and write" them.
 
 // Why the file at spot, which what names ("The settings file"), cannot be read, said whole:
 // "<what> <path> cannot be read (<reason>)", and where the reason is a permission, whose file or
@@ -120,20 +155,15 @@ std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, Write
 // 'f'" where this user may, else "; its owner <who> or the administrator can remove it with: rm
 // 'f'" ("their owner", "them" for several); "the administrator" alone for root's; "rmdir" for
 // empty folders, on a line of their own, and for a folder that holds something "can move it out of
-// the way, with what it holds, with: mv -n 'f' 'f.moved'". Empty for none.
-std::string RemoveCommandAdvice(const std::vector<std::string>& paths);
+// the way, with what it holds, with: mv -n 'f' 'f.moved'". Empty for none. Formed from the facts the
+// entries carry: nothing is looked at by their paths.
+std::string RemoveCommandAdvice(const std::vector<FoundEntry>& entries);
 
 // For a file that stands where a folder should be (the program folder's place): "; <who> can move
 // it out of the way with: mv -n 'f' 'f.moved'", who being this user where the folder it lies in lets
 // them, else its owner or the administrator. Empty where nothing stands at path. The program folder's
 // place, named by its path: no game file's.
 std::string MoveAsideCommandAdvice(const std::string& path);
-
-// The command that closes folders every account may write to accounts outside the class, for each
-// who may run it: "; this user can close it to accounts outside the class with: chmod o-w 'd'" where
-// this user owns it, else "; its owner <who> or the administrator can ..." ("the administrator" alone
-// for root's). Empty for none.
-std::string CloseFolderCommandAdvice(const std::vector<std::string>& folders);
 
 // What would let this user write files, for a run that knows which of its files were not written
 // but not why each was refused (the reports of a print, written as the printer finishes them): each

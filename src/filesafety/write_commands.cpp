@@ -76,43 +76,36 @@ bool GameFileName(const std::string& name) {
     return ToldGameFileName(name);
 }
 
-// paths, each game file followed by the game files beside it that the same owner keeps from this
-// user the same way: whoever fixes one fixes them all in one go, rather than being asked again for
-// each after the last is mended.
-std::vector<std::string> WithSameOwnersGameFiles(const std::vector<std::string>& paths) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> all;
-    for (const std::string& path : paths) {
-        AddOnce(all, path);
-        const fs::path p(path);
-        const std::string name = p.filename().string();
-        if (!GameFileName(name)) continue;
-        // The game file's folder is opened once; the file and those beside it are asked about there.
-        const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-        const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd < 0) continue;
-        struct stat st {};
-        std::vector<std::string> listed, beside;
-        if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            ListFolderAt(folderFd, &listed)) {
-            std::sort(listed.begin(), listed.end());
-            for (const std::string& other : listed) {
-                struct stat there {};
-                if (!GameFileName(other) ||
-                    ::fstatat(folderFd, other.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-                    !S_ISREG(there.st_mode) || there.st_uid != st.st_uid ||
-                    !FixFor(folderFd, other, p.parent_path().string()))
-                    continue;
-                beside.push_back((p.has_parent_path() ? dir / other : fs::path(other)).string());
-            }
-        }
-        ::close(folderFd);
-        for (const std::string& b : beside) AddOnce(all, b);
-    }
-    return all;
-}
-
 }  // namespace
+
+void WriteAdvice::Write(int folderFd, const std::string& name, const std::string& shown) {
+    namespace fs = std::filesystem;
+    const fs::path p(shown);
+    const std::string shownFolder = p.parent_path().string();
+    AddOnce(commandFor, RefusedEntry{shown, folderFd < 0   ? std::nullopt
+                                            : name.empty() ? FixFor(folderFd, "", shown)
+                                                           : FixFor(folderFd, name, shownFolder)});
+    // Whoever fixes one game file fixes those beside it that the same owner keeps from this user the
+    // same way in one go, rather than being asked again for each after the last is mended.
+    struct stat st {};
+    std::vector<std::string> listed;
+    if (name.empty() || !GameFileName(name) ||
+        ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        !ListFolderAt(folderFd, &listed))
+        return;
+    std::sort(listed.begin(), listed.end());
+    for (const std::string& other : listed) {
+        struct stat there {};
+        if (!GameFileName(other) || ::fstatat(folderFd, other.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(there.st_mode) || there.st_uid != st.st_uid)
+            continue;
+        std::optional<WriteFix> fix = FixFor(folderFd, other, shownFolder);
+        if (!fix) continue;
+        AddOnce(
+            commandFor,
+            RefusedEntry{(p.has_parent_path() ? p.parent_path() / other : fs::path(other)).string(), fix});
+    }
+}
 
 namespace {
 
@@ -161,8 +154,8 @@ std::string OneCommand(const std::vector<CommandStep>& steps) {
     return said;
 }
 
-// What lets this user write (or read and write) paths, as steps.
-std::vector<CommandStep> WriteSteps(const std::vector<std::string>& paths, bool read) {
+// What lets this user write (or read and write) entries, as steps.
+std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bool read) {
     // Each owner changes only their own files: one command line an owner, each of its commands
     // over every file that needs it, the group first, then the mode.
     struct OwnerCommands {
@@ -174,11 +167,9 @@ std::vector<CommandStep> WriteSteps(const std::vector<std::string>& paths, bool 
     std::vector<std::string> joinGroups;
     size_t joinPaths = 0;
     std::vector<std::pair<uid_t, std::string>> folderCommands;
-    std::vector<std::string> seen;
-    for (const std::string& path : WithSameOwnersGameFiles(paths)) {
-        if (std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
-        seen.push_back(path);
-        const std::optional<WriteFix> fix = FixFor(path);
+    for (const RefusedEntry& entry : entries) {
+        const std::string& path = entry.path;
+        const std::optional<WriteFix>& fix = entry.fix;
         if (!fix) continue;
         if (!fix->joinGroup.empty()) {
             AddOnce(joinGroups, fix->joinGroup);
@@ -233,38 +224,20 @@ std::vector<CommandStep> WriteSteps(const std::vector<std::string>& paths, bool 
     return steps;
 }
 
-// What stands at a path a refusal names, as a command to remove it is formed: its status (not
-// through a link), whether this user may remove it and, for a folder, whether it holds anything,
-// each asked of the entry in its folder, opened once. False where nothing stands there.
-struct EntryAtPath {
-    struct stat st {};
-    bool self = false;
-    bool emptyFolder = false;
-};
-bool LookAtEntry(const std::string& path, EntryAtPath* entry) {
+// What stands at a path (the program folder's place, which no game file's spot holds), looked at in
+// its folder, opened once. None where nothing stands there.
+std::optional<FoundEntry> EntryAtPath(const std::string& path) {
     const std::filesystem::path p(path);
     const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-    const std::string name = p.filename().string();
     const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return false;
-    const bool found = ::fstatat(folderFd, name.c_str(), &entry->st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (found) {
-        entry->self = MayRemoveIn(folderFd, name);
-        if (S_ISDIR(entry->st.st_mode)) {
-            const int fd = ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            std::vector<std::string> names;
-            entry->emptyFolder = fd >= 0 && ListFolderAt(fd, &names) &&
-                                 std::all_of(names.begin(), names.end(),
-                                             [](const std::string& n) { return n == "." || n == ".."; });
-            if (fd >= 0) ::close(fd);
-        }
-    }
+    if (folderFd < 0) return std::nullopt;
+    std::optional<FoundEntry> entry = FoundEntryAt(folderFd, p.filename().string(), path);
     ::close(folderFd);
-    return found;
+    return entry;
 }
 
 // What removes paths found beside game files, as steps.
-std::vector<CommandStep> RemoveSteps(const std::vector<std::string>& paths) {
+std::vector<CommandStep> RemoveSteps(const std::vector<FoundEntry>& entries) {
     // Who may remove each: this user, else its owner (or the administrator): one command for each, and
     // for folders their own. An empty folder goes with rmdir; one that holds something is moved
     // aside with what it holds, never removed with it: a teacher copies a command like this one
@@ -277,20 +250,17 @@ std::vector<CommandStep> RemoveSteps(const std::vector<std::string>& paths) {
         std::vector<std::string> paths;
     };
     std::vector<Remover> removers;
-    for (const std::string& path : paths) {
-        EntryAtPath entry;
-        if (!LookAtEntry(path, &entry)) continue;
-        const struct stat& st = entry.st;
-        const bool self = entry.self;
-        const Kind kind = !S_ISDIR(st.st_mode) ? Kind::File
-                          : entry.emptyFolder  ? Kind::EmptyFolder
-                                               : Kind::FullFolder;
+    for (const FoundEntry& entry : entries) {
+        const bool self = entry.mayRemove;
+        const Kind kind = !entry.folder       ? Kind::File
+                          : entry.emptyFolder ? Kind::EmptyFolder
+                                              : Kind::FullFolder;
         auto it = std::find_if(removers.begin(), removers.end(), [&](const Remover& r) {
             return r.self == self && r.kind == kind && kind != Kind::FullFolder &&
-                   (self || r.owner == st.st_uid);
+                   (self || r.owner == entry.owner);
         });
-        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, st.st_uid, kind, {}});
-        AddOnce(it->paths, path);
+        if (it == removers.end()) it = removers.insert(removers.end(), Remover{self, entry.owner, kind, {}});
+        AddOnce(it->paths, entry.path);
     }
     std::vector<CommandStep> steps;
     for (const Remover& r : removers) {
@@ -317,14 +287,6 @@ std::vector<CommandStep> RemoveSteps(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-std::string WriteCommandAdvice(const std::vector<std::string>& paths, bool read) {
-    return OneCommand(WriteSteps(paths, read));
-}
-
-std::string WriteCommandAdvice(const std::string& path, bool read) {
-    return WriteCommandAdvice(std::vector<std::string>{path}, read);
-}
-
 namespace {
 
 // A step for one thing's owner: this user where self, else its owner, whom the administrator may
@@ -341,14 +303,12 @@ CommandStep OwnersStep(bool self, uid_t owner, std::string what, std::string com
 }
 
 // Folders every account may write, closed to accounts outside the class by whoever owns them.
-std::vector<CommandStep> CloseSteps(const std::vector<std::string>& folders) {
+std::vector<CommandStep> CloseSteps(const std::vector<OpenFolder>& folders) {
     std::vector<CommandStep> steps;
-    for (const std::string& folder : folders) {
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & S_IWOTH) == 0) continue;
-        const bool self = st.st_uid == ::geteuid() || ::geteuid() == 0;
-        steps.push_back(OwnersStep(self, st.st_uid, "close the folder to accounts outside the class",
-                                   "chmod o-w " + ShellQuoted(folder)));
+    for (const OpenFolder& folder : folders) {
+        const bool self = folder.owner == ::geteuid() || ::geteuid() == 0;
+        steps.push_back(OwnersStep(self, folder.owner, "close the folder to accounts outside the class",
+                                   "chmod o-w " + ShellQuoted(folder.path)));
     }
     return steps;
 }
@@ -358,11 +318,11 @@ std::vector<CommandStep> CloseSteps(const std::vector<std::string>& folders) {
 void WriteAdvice::Add(const WriteAdvice& other) {
     said = said || other.said;
     read = read || other.read;
-    for (const std::string& path : other.commandFor) AddOnce(commandFor, path);
-    for (const std::string& path : other.removeFor) AddOnce(removeFor, path);
+    for (const RefusedEntry& entry : other.commandFor) AddOnce(commandFor, entry);
+    for (const FoundEntry& entry : other.removeFor) AddOnce(removeFor, entry);
     for (const std::string& command : other.linesOut) AddOnce(linesOut, command);
     for (const std::string& path : other.fullFor) AddOnce(fullFor, path);
-    for (const std::string& path : other.closeFor) AddOnce(closeFor, path);
+    for (const OpenFolder& folder : other.closeFor) AddOnce(closeFor, folder);
 }
 
 std::string WriteAdvice::Command() const {
@@ -380,19 +340,39 @@ std::string WriteAdvice::Command() const {
     return command;
 }
 
-std::string RemoveCommandAdvice(const std::vector<std::string>& paths) {
-    return OneCommand(RemoveSteps(paths));
+void WriteAdvice::Remove(int folderFd, const std::string& name, const std::string& shown) {
+    if (std::optional<FoundEntry> entry = FoundEntryAt(folderFd, name, shown)) AddOnce(removeFor, *entry);
+}
+
+std::optional<FoundEntry> FoundEntryAt(int folderFd, const std::string& name, const std::string& shown) {
+    struct stat st {};
+    if (folderFd < 0 || name.empty() || ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    FoundEntry entry;
+    entry.path = shown;
+    entry.owner = st.st_uid;
+    entry.folder = S_ISDIR(st.st_mode);
+    entry.mayRemove = MayRemoveIn(folderFd, name);
+    if (entry.folder) {
+        const int fd = ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        std::vector<std::string> names;
+        entry.emptyFolder = fd >= 0 && ListFolderAt(fd, &names) &&
+                            std::all_of(names.begin(), names.end(),
+                                        [](const std::string& n) { return n == "." || n == ".."; });
+        if (fd >= 0) ::close(fd);
+    }
+    return entry;
+}
+
+std::string RemoveCommandAdvice(const std::vector<FoundEntry>& entries) {
+    return OneCommand(RemoveSteps(entries));
 }
 
 std::string MoveAsideCommandAdvice(const std::string& path) {
-    EntryAtPath entry;
-    if (!LookAtEntry(path, &entry)) return "";
-    return OneCommand({OwnersStep(entry.self, entry.st.st_uid, "move it out of the way",
+    const std::optional<FoundEntry> entry = EntryAtPath(path);
+    if (!entry) return "";
+    return OneCommand({OwnersStep(entry->mayRemove, entry->owner, "move it out of the way",
                                   "mv -n " + ShellQuoted(path) + " " + ShellQuoted(path + ".moved"))});
-}
-
-std::string CloseFolderCommandAdvice(const std::vector<std::string>& folders) {
-    return OneCommand(CloseSteps(folders));
 }
 
 }  // namespace tlx

@@ -28,9 +28,6 @@ struct WriteFix {
 // name is empty, looked at there; or none where no command would help. shownFolder is that folder's
 // path, only the words of a command.
 std::optional<WriteFix> FixFor(int folderFd, const std::string& name, const std::string& shownFolder);
-// The same for a path named in a refusal's advice (WriteAdvice::commandFor), which holds only its
-// words: its folder is opened once and the entry asked about there.
-std::optional<WriteFix> FixFor(const std::string& path);
 
 // Adds value to list unless it is there already.
 template <typename T>

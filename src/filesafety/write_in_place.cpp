@@ -76,7 +76,7 @@ std::string MadeFileTaken(const GameFileSpot& spot, const std::string& madeName,
     struct stat st {};
     if (spot.folderFd >= 0 && ::fstatat(spot.folderFd, madeName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         now = ": " + FoundFileText(spot.folderFd, madeName, made) + " stands there now";
-        if (advice) advice->removeFor.push_back(made);
+        if (advice) advice->Remove(spot.folderFd, madeName, made);
     }
     if (advice) advice->said = true;
     return spot.real.string() +

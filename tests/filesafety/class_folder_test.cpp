@@ -205,9 +205,13 @@ TEST(ClassFolderTest, TheCommandToldForWhatStandsInTheWayRemovesIt) {
     fs::create_symlink("/etc/passwd", planted[1]);
     ::mkfifo(planted[2].c_str(), 0644);
     fs::create_directory(planted[3]);
-    std::vector<std::string> paths;
-    for (const fs::path& p : planted) paths.push_back(p.string());
-    const std::string advice = RemoveCommandAdvice(paths);
+    const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirFd, 0);
+    std::vector<FoundEntry> entries;
+    for (const fs::path& p : planted)
+        if (auto entry = FoundEntryAt(dirFd, p.filename().string(), p.string())) entries.push_back(*entry);
+    ::close(dirFd);
+    const std::string advice = RemoveCommandAdvice(entries);
     // "; this user can remove them and move ... out of the way with: <command>": one command line,
     // the last thing said, which pasted into a shell removes the files and empty folders and moves
     // aside the folder that holds something, with what it holds.

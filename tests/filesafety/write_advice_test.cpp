@@ -2,8 +2,10 @@
 // blank, a quote, a line break, and bytes that are not text among them.
 #include "filesafety/write_advice.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "filesafety/game_file_spot.h"
@@ -124,7 +127,12 @@ TEST(WriteAdviceTest, TheRemovalCommandClearsTheNameAndKeepsWhatAFolderHolds) {
             fs::create_directory(at);
             if (c.held) test::WriteAll(at / c.held, "kept");
         }
-        const std::string advice = RemoveCommandAdvice({at.string()});
+        const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(dirFd, 0);
+        const std::optional<FoundEntry> entry = FoundEntryAt(dirFd, at.filename().string(), at.string());
+        ::close(dirFd);
+        ASSERT_TRUE(entry);
+        const std::string advice = RemoveCommandAdvice({*entry});
         const size_t with = advice.find(" with: ");
         ASSERT_NE(with, std::string::npos) << advice;
         const std::string command = advice.substr(with + 7);
@@ -135,6 +143,91 @@ TEST(WriteAdviceTest, TheRemovalCommandClearsTheNameAndKeepsWhatAFolderHolds) {
             EXPECT_EQ(test::ReadAll(fs::path(at.string() + ".moved") / c.held), "kept") << command;
         }
     }
+}
+
+// The command that removes what stood in the way is formed from what stood there when the refusal
+// was made: a colleague who swaps the name for a folder afterwards, or moves the class folder away,
+// changes neither what the command does nor whether there is one.
+TEST(WriteAdviceTest, TheRemovalCommandIsFormedFromWhatStoodThereWhenRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir = test::ScratchDir("removal facts");
+    const fs::path planted = dir / ".DECIS01.TLX.redo";
+    test::WriteAll(planted, "x");
+    const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirFd, 0);
+    WriteAdvice advice;
+    advice.Remove(dirFd, planted.filename().string(), planted.string());
+    advice.Remove(dirFd, "nothing stands here", (dir / "nothing stands here").string());
+    ::close(dirFd);
+    ASSERT_EQ(advice.removeFor.size(), 1u);
+    const std::string before = advice.Command();
+    EXPECT_NE(before.find(" with: rm " + ShellQuoted(planted.string())), std::string::npos) << before;
+    fs::remove(planted);
+    fs::create_directory(planted);
+    test::WriteAll(planted / "inside", "y");
+    EXPECT_EQ(advice.Command(), before);
+    const fs::path moved = dir.string() + ".away";
+    fs::rename(dir, moved);
+    EXPECT_EQ(advice.Command(), before);
+    fs::rename(moved, dir);
+}
+
+// The command that lets this user write a colleague's game files is formed from their owners, groups
+// and modes as the refusal found them in the folder it held: it names the colleague's other game
+// files too, and stays whole when the folder's path no longer leads there by the time it is said.
+// Run by the colleague it names, it lets this user write them.
+TEST(WriteAdviceTest, TheWriteCommandIsFormedFromWhatTheRefusalFound) {
+    namespace fs = std::filesystem;
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const fs::path above = test::ScratchDir("write command facts");
+    test::Share(above, t.a.uid, t.a.gid, 0755);
+    const fs::path dir = above / "class";
+    fs::create_directory(dir);
+    test::Share(dir, t.a.uid, t.classGroup, 02775);
+    for (const char* name : {"GAMEINI.TLX", "DECIS01.TLX"}) {
+        test::WriteAll(dir / name, "x");
+        test::Share(dir / name, t.b.uid, t.b.gid, 0644);
+    }
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.a, above,
+        [&] {
+            WriteAdvice advice;
+            {
+                const GameFileSpot spot = PlaceGameFile((dir / "GAMEINI.TLX").string());
+                (void)FileWriteAdvice("this user", &spot, &advice);
+            }
+            const std::string before = advice.Command();
+            const fs::path away = above / "moved";
+            std::error_code ec;
+            fs::rename(dir, away, ec);
+            if (ec) return "could not move the folder: " + ec.message();
+            const std::string after = advice.Command();
+            fs::rename(away, dir, ec);
+            return after == before ? before : "before: " + before + "\nafter: " + after;
+        },
+        &said));
+    EXPECT_TRUE(said.starts_with("; their owner " + t.bName + " or the administrator")) << said;
+    EXPECT_NE(said.find((dir / "GAMEINI.TLX").string()), std::string::npos) << said;
+    EXPECT_NE(said.find((dir / "DECIS01.TLX").string()), std::string::npos) << said;
+    const size_t with = said.rfind(" with: ");
+    ASSERT_NE(with, std::string::npos) << said;
+    const std::string command = said.substr(with + 7);
+    std::string ran;
+    ASSERT_TRUE(test::AsUser(
+        t.b, above, [&] { return std::to_string(Shell(command)); }, &ran));
+    EXPECT_EQ(ran, "0") << command;
+    ASSERT_TRUE(test::AsUser(
+        t.a, above,
+        [&] {
+            std::string wrote;
+            for (const char* name : {"GAMEINI.TLX", "DECIS01.TLX"})
+                wrote += ::access((dir / name).c_str(), W_OK) == 0 ? "w" : "-";
+            return wrote;
+        },
+        &said));
+    EXPECT_EQ(said, "ww") << command;
 }
 
 // A program folder that cannot be made names the folder above that keeps this user out, and a
