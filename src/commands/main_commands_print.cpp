@@ -278,6 +278,7 @@ void MainCommands::ReportsClosed(const std::string& label, const std::string& re
         gs_.printOutcome.gprintfailed = 0;
         gs_.printOutcome.gprintproblem.clear();
         gs_.printOutcome.gprintunwritten.clear();
+        gs_.printOutcome.writeAdvice = {};
         view_.status = nothingChosen
                            ? "Nothing was printed and no file was written: no copies were chosen and no "
                              "instructor report was ticked"

@@ -66,13 +66,15 @@ std::string CodePageNote(const std::vector<std::string>& names, const std::vecto
 }
 
 bool WriteBankExportFile(const ExportGrids& grids, const ReportFileNaming& naming, int b, std::string* error,
-                         std::vector<std::string>* changed, InPlaceNotes* found) {
+                         std::vector<std::string>* changed, InPlaceNotes* found, WriteAdvice* advice) {
     const std::string path = BankCsvFileName(naming, b);
     std::string reason;
-    if (ReplaceFileContents(PlaceGameFile(path), BankExportText(grids, b, changed), &reason, nullptr, nullptr,
+    WriteAdvice said;
+    if (ReplaceFileContents(PlaceGameFile(path), BankExportText(grids, b, changed), &reason, &said, nullptr,
                             found))
         return true;
     if (error) *error = "Could not write " + path + (reason.empty() ? "" : ": " + reason);
+    if (advice) advice->Add(said);
     return false;
 }
 

@@ -34,6 +34,7 @@ class PageComposer : public PrintDevice {
     void EndDocumentLater() override;
     std::vector<std::string> FinishDocuments() override { return target_.FinishDocuments(); }
     InPlaceNotes TakeFoundNotes() override { return target_.TakeFoundNotes(); }
+    WriteAdvice TakeWriteAdvice() override { return target_.TakeWriteAdvice(); }
     void AbortDocument() override;
     double PageWidth() const override { return target_.PageWidth(); }
     double PageHeight() const override { return target_.PageHeight(); }

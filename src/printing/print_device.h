@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "filesafety/in_place_finish.h"
+#include "filesafety/write_advice.h"
 
 namespace tlx {
 
@@ -75,6 +76,9 @@ class PrintDevice {
     // What the writes of the files of the jobs written out so far found of earlier writes of them
     // that were cut off, for the print's status line; taken once.
     virtual InPlaceNotes TakeFoundNotes() { return {}; }
+    // What the failed writes of those files said to do beyond their words (a full disk's folder);
+    // taken once.
+    virtual WriteAdvice TakeWriteAdvice() { return {}; }
     // Ends a job that stopped part way: what it drew is dropped where the device can drop it, so
     // that a file the job would have replaced stays as it was.
     virtual void AbortDocument() { EndDocument(); }

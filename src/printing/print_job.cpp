@@ -39,6 +39,7 @@ class PrintRun {
           chosen_(dialog.vis) {}
 
     void Run() {
+        writes_.outcome.writeAdvice = {};
         try {
             Passes();
         } catch (const std::exception& e) {
@@ -53,6 +54,7 @@ class PrintRun {
         // The printer may still be writing the last jobs out; the run is over when they are.
         const std::vector<std::string> written = composer_.FinishDocuments();
         writes_.outcome.finishNotes.Add(composer_.TakeFoundNotes());
+        writes_.outcome.writeAdvice.Add(composer_.TakeWriteAdvice());
         try {
             RestoreDefaultPrinter(writes_.printer, ctx_.printers);
         } catch (const std::exception& e) {
@@ -201,7 +203,7 @@ class PrintRun {
             if (dialog_.createSpreadsheets) {
                 std::string error;
                 if (!WriteBankExportFile(writer_.exports, writer_.naming, b, &error, &csvChanged_,
-                                         &writes_.outcome.finishNotes))
+                                         &writes_.outcome.finishNotes, &writes_.outcome.writeAdvice))
                     Problem(error, BankCsvFileName(writer_.naming, b), b);
             }
             ctx_.host.BankPrinted();
@@ -269,6 +271,7 @@ void MenuPrintClick(const PrintRunInput& input, PrintRunWrites writes, ReportDia
         writes.outcome.gprintfailed = kTrue;
         writes.outcome.gprintproblem = kNothingChosen;
         writes.outcome.gprintunwritten.clear();
+        writes.outcome.writeAdvice = {};
         dialog.notice = kNothingChosen;
         return;
     }
@@ -288,7 +291,8 @@ std::string PrintFailureStatus(const PrintOutcome& outcome, WriteAdvice* advice)
     if (outcome.gprintfailed == 0 || outcome.gprintproblem.empty()) return "";
     // One command line for every file not written whose owner, group or mode refused it: a
     // teacher who ran the first file's command would have one file through a print.
-    const WriteAdvice refused = RefusedFilesAdvice(outcome.gprintunwritten);
+    WriteAdvice refused = RefusedFilesAdvice(outcome.gprintunwritten);
+    refused.Add(outcome.writeAdvice);
     const size_t n = outcome.gprintunwritten.size();
     const std::string status =
         n < 2 ? outcome.gprintproblem
@@ -316,8 +320,9 @@ std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
     text += "\n\nThe first reason: " + outcome.gprintproblem;
     if (old) text += "\n\n* The file is still the report of an earlier print under the same name.";
     // The commands, last and on one line, as a sentence of their own.
-    if (const std::string command = RefusedFilesAdvice(outcome.gprintunwritten).Command();
-        command.size() > 2) {
+    WriteAdvice refused = RefusedFilesAdvice(outcome.gprintunwritten);
+    refused.Add(outcome.writeAdvice);
+    if (const std::string command = refused.Command(); command.size() > 2) {
         std::string sentence = command.substr(2);
         sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
         text += "\n\n" + sentence;

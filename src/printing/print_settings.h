@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filesafety/in_place_finish.h"
+#include "filesafety/write_advice.h"
 #include "state/single.h"
 
 namespace tlx {
@@ -54,6 +55,9 @@ struct PrintOutcome {
     // What the run's saves of its files found of an earlier save that was cut off, until the status
     // line of the print tells it.
     InPlaceNotes finishNotes;
+    // What the run's failed writes of its files said to do beyond their words (the folder of a full
+    // disk, whose contents are to be looked at): joined with the refused files' commands when told.
+    WriteAdvice writeAdvice;
 };
 
 // The reports-reload flag, kept by the reset.

@@ -245,7 +245,8 @@ std::string WriteOutJob(QtJob& job, WorkerFonts& fonts) {
     if (!ended || !WholePdf(pdf)) return cannotWrite + ": the PDF file was not completed";
     if (job.before) job.before->Wait();
     std::string reason;
-    if (!ReplaceFileContents(PlaceGameFile(job.pdfFile), pdf.toStdString(), &reason, nullptr, nullptr,
+    if (!ReplaceFileContents(PlaceGameFile(job.pdfFile), pdf.toStdString(), &reason,
+                             job.outcome ? &job.outcome->advice : nullptr, nullptr,
                              job.outcome ? &job.outcome->found : nullptr))
         return cannotWrite + (reason.empty() ? "" : ": " + reason);
     return {};

@@ -70,6 +70,7 @@ struct JobOutcome {
     bool done = false;
     std::string error;   // read once done
     InPlaceNotes found;  // what the file's write found of an earlier one cut off; read once done
+    WriteAdvice advice;  // what a failed write said to do beyond its words; read once done
 };
 
 // One drawing of a job: a text (plain or scaled), a rule, or a new sheet.

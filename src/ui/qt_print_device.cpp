@@ -239,6 +239,7 @@ void QtPrintDevice::EndDocument() {
     outcome->Wait();
     error_ = outcome->error;
     found_.Add(outcome->found);
+    advice_.Add(outcome->advice);
     DropWrittenJobs();
 }
 
@@ -252,6 +253,7 @@ std::vector<std::string> QtPrintDevice::FinishDocuments() {
         while (!outcome->WaitFor(std::chrono::milliseconds(kPumpIntervalMs))) PumpEvents();
         errors.push_back(outcome->error);
         found_.Add(outcome->found);
+        advice_.Add(outcome->advice);
     }
     later_.clear();
     DropWrittenJobs();

@@ -61,6 +61,7 @@ class QtPrintDevice : public PrintDevice {
     // Waits, letting the window system handle pending events, until the jobs are written out.
     std::vector<std::string> FinishDocuments() override;
     InPlaceNotes TakeFoundNotes() override { return std::exchange(found_, {}); }
+    WriteAdvice TakeWriteAdvice() override { return std::exchange(advice_, {}); }
     // A PDF job is dropped and the named file left as it was; a printer's job is ended as usual
     // (what a printer was sent cannot be called back).
     void AbortDocument() override;
@@ -152,6 +153,7 @@ class QtPrintDevice : public PrintDevice {
     // The jobs ended with EndDocumentLater and not yet finished, in order; and for each PDF file
     // the last job that writes it, which a later job of the same file waits for.
     std::vector<std::shared_ptr<JobOutcome>> later_;
+    WriteAdvice advice_;  // what the failed writes of the jobs written out said to do (TakeWriteAdvice)
     InPlaceNotes found_;  // what the jobs written out found of cut-off writes (TakeFoundNotes)
     std::map<std::string, std::shared_ptr<JobOutcome>> lastWriter_;
     // The jobs handed to the workers and not yet freed (DropWrittenJobs); kept past the workers.

@@ -1,8 +1,14 @@
 // Print Reports: which run it prints, when it is off and why, and what the status line says of the
 // report files after the dialog.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +20,7 @@
 #include "commands/main_commands_fixture.h"
 #include "commands/run_game.h"
 #include "filesafety/file_replace.h"
+#include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/new_game.h"
@@ -22,6 +29,7 @@
 #include "platform/printer_catalog.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/registry_store.h"
 #include "printing/pdf_naming.h"
 #include "printing/print_primitives.h"
 #include "printing/recording_device.h"
@@ -144,6 +152,61 @@ TEST(MainCommandsTest, TheCommandForAColleaguesRefusedReportsStaysLastOnTheStatu
     EXPECT_EQ(said.substr(said.size() - ending.size()), ending) << said;
     EXPECT_NE(said.find("the options changed since the run"), std::string::npos) << said;
     EXPECT_EQ(said.find("can let this user write"), said.rfind("can let this user write")) << said;
+}
+
+// A print onto a disk with no room left keeps every report that was there and names the disk's free
+// room, ending with the command that shows what fills the folder, as a save onto that disk does.
+// The disk is a small one in memory, over the game's folder in a view of the file system of the
+// child process alone.
+TEST(MainCommandsTest, APrintOntoAFullDiskEndsWithWhatFillsTheFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a process a disk of its own";
+    test::FixtureGame game("main_full_disk", {.banks = 1, .currentCycle = 7});
+    const std::filesystem::path folder = game.Folder();
+    std::string said;
+    const int code = test::RunInChild(
+        [&] {
+            // The game's files, kept while a small disk in memory covers their folder.
+            std::vector<std::pair<std::filesystem::path, std::string>> files;
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                if (e.is_regular_file()) files.emplace_back(e.path(), test::ReadAll(e.path()));
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tlx_full", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") !=
+                    0)
+                return false;
+            for (const auto& [path, bytes] : files) WriteAll(path, bytes);
+            return true;
+        },
+        [] { return test::kChildSaid; },
+        [&] {
+            Program p(folder);
+            p.commands.Startup();
+            p.commands.FullCycle();
+            if (!p.commands.PrintEnabled()) return "no run: " + p.commands.View().status;
+            // The rest of the disk taken, as a colleague's large files would take it.
+            const std::string filler(4096, 'x');
+            std::FILE* f = std::fopen((folder / "filler").c_str(), "w");
+            if (f == nullptr) return std::string("no filler");
+            while (std::fwrite(filler.data(), 1, filler.size(), f) == filler.size() && std::fflush(f) == 0) {
+            }
+            std::fclose(f);
+            p.host.hasReports = true;
+            p.host.onReport = [](GameState& gs) {
+                RecordingDevice device;
+                RegistryStore registry;
+                test::PrintEveryReport(gs, device, registry, true);
+            };
+            p.commands.PrintReports();
+            return p.commands.View().status;
+        },
+        &said);
+    ASSERT_EQ(code, test::kChildSaid) << said;
+    EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
+    EXPECT_NE(said.find("the disk that holds the folder " + folder.string() + " has "), std::string::npos)
+        << said;
+    const std::string ending = "with: du -sh " + ShellQuoted(folder.string()) + "/* | sort -h";
+    ASSERT_GE(said.size(), ending.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - ending.size()), ending) << said;
 }
 
 TEST(MainCommandsTest, PrintBelongsToTheGameThatWasRun) {
