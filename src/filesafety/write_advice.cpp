@@ -165,36 +165,6 @@ WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
     return advice;
 }
 
-// What to do about a file this user may not write in a folder that may be written: the folder
-// is not the matter, the file's own permissions are. A file another account made in a folder two
-// teachers share is told with its owner, group and mode and why they keep this user out, so that
-// the teacher sees what to change (its permission bits may well look writable); a file reached
-// through a link is named, as the link itself shows nothing of it.
-std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot, WriteAdvice* advice) {
-    if (advice) advice->said = true;
-    const std::string file = spot ? spot->real.string() : "";  // only to name it
-    const bool linked = spot && spot->place.kind == GameFilePlace::kLinkWithin;
-    std::string said =
-        "; the file " + (linked ? file + " the link leads to " : "") + "is read-only for " + forWhom;
-    struct stat st {};
-    if (spot && spot->folderFd >= 0 && ::fstatat(spot->folderFd, spot->name.c_str(), &st, 0) == 0 &&
-        st.st_uid != ::geteuid()) {
-        std::string mode = "rwxrwxrwx";
-        for (int bit = 0; bit < 9; ++bit)
-            if (!(st.st_mode & (0400 >> bit))) mode[static_cast<size_t>(bit)] = '-';
-        const std::string group = GroupName(st.st_gid);
-        said += " (owner " + AccountName(st.st_uid) + ", group " + group + ", " + mode + ": ";
-        said += !(st.st_mode & 0222)      ? "no one may write it"
-                : !(st.st_mode & S_IWGRP) ? "its group may not write it"
-                : !InGroup(st.st_gid)     ? "this user is not in the group " + group
-                                          : "it may not be written";
-        said += ")";
-        if (advice) advice->Write(spot->folderFd, spot->name, file);
-        return said + kFileWriteAdvice;
-    }
-    return said + kFileWriteAdvice;
-}
-
 namespace {
 
 // "owner <who>, group <g>, rwxr-x---" of st.
@@ -206,6 +176,37 @@ std::string OwnerGroupMode(const struct stat& st) {
 }
 
 }  // namespace
+
+// What to do about a file this user may not write in a folder that may be written: the folder
+// is not the matter, the file's own permissions are. A file another account made in a folder two
+// teachers share is told with its owner, group and mode and why they keep this user out, so that
+// the teacher sees what to change (its permission bits may well look writable); a file reached
+// through a link is named, as the link itself shows nothing of it.
+std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot, WriteAdvice* advice) {
+    if (advice) advice->said = true;
+    const std::string file = spot ? spot->real.string() : "";  // only to name it
+    const bool linked = spot && spot->place.kind == GameFilePlace::kLinkWithin;
+    // A file this user may not even read is not called read-only.
+    const bool unreadable = spot && spot->folderFd >= 0 &&
+                            ::faccessat(spot->folderFd, spot->name.c_str(), R_OK, 0) != 0 && errno == EACCES;
+    std::string said = "; the file " + (linked ? file + " the link leads to " : "") +
+                       (unreadable ? "may be neither read nor written by " : "is read-only for ") + forWhom;
+    if (advice && unreadable) advice->read = true;
+    struct stat st {};
+    if (spot && spot->folderFd >= 0 && ::fstatat(spot->folderFd, spot->name.c_str(), &st, 0) == 0 &&
+        st.st_uid != ::geteuid()) {
+        const std::string group = GroupName(st.st_gid);
+        said += " (" + OwnerGroupMode(st) + ": ";
+        said += !(st.st_mode & 0222)      ? "no one may write it"
+                : !(st.st_mode & S_IWGRP) ? "its group may not write it"
+                : !InGroup(st.st_gid)     ? "this user is not in the group " + group
+                                          : "it may not be written";
+        said += ")";
+        if (advice) advice->Write(spot->folderFd, spot->name, file);
+        return said + kFileWriteAdvice;
+    }
+    return said + kFileWriteAdvice;
+}
 
 std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, WriteAdvice* advice) {
     namespace fs = std::filesystem;

@@ -228,6 +228,7 @@ TEST(FileReplaceTest, AColleaguesFileThisTeacherMayNotWriteIsToldWithWhatKeepsTh
         bool linked;
         std::string cause;
         std::string command;
+        const char* is = "is read-only for";
     };
     const std::string a = std::to_string(test::kTeacherA.uid), own = std::to_string(test::kTeacherA.gid),
                       cls = std::to_string(test::kClassGroup);
@@ -238,6 +239,10 @@ TEST(FileReplaceTest, AColleaguesFileThisTeacherMayNotWriteIsToldWithWhatKeepsTh
          "; its owner " + a + " or the administrator can let this user write it with: chmod g+rw FILE"},
         {"through a link", test::kTeacherA.gid, 0664, true, "rw-rw-r--: this user is not in the group " + own,
          ""},
+        {"nor read", test::kClassGroup, 0600, false, "rw-------: its group may not write it",
+         "; its owner " + a +
+             " or the administrator can let this user read and write it with: chmod g+rw FILE",
+         "may be neither read nor written by"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,12 +257,22 @@ TEST(FileReplaceTest, AColleaguesFileThisTeacherMayNotWriteIsToldWithWhatKeepsTh
         std::string said;
         ASSERT_TRUE(test::AsUser(
             test::kTeacherB, dir,
-            [&] { return test::SettingsSaveAsTold((dir / "GAMEINI.TLX").string(), "DATA01", "Round", "1"); },
+            [&] {
+                if (c.mode & S_IRGRP)
+                    return test::SettingsSaveAsTold((dir / "GAMEINI.TLX").string(), "DATA01", "Round", "1");
+                // A file this user may not read is not edited but replaced whole, as New Game does.
+                std::string error;
+                WriteAdvice advice;
+                if (ReplaceFileContents(PlaceGameFile((dir / "GAMEINI.TLX").string()), "[DATA01]\r\n", &error,
+                                        &advice))
+                    return std::string("saved");
+                return error + advice.Command();
+            },
             &said));
         const std::string which = c.linked ? file.string() + " the link leads to " : "";
         const std::string command = test::FillIn(c.command, {{"FILE", file.string()}});
-        EXPECT_EQ(said, std::string(std::strerror(EACCES)) + "; the file " + which +
-                            "is read-only for this user (owner " + a + ", group " +
+        EXPECT_EQ(said, std::string(std::strerror(EACCES)) + "; the file " + which + c.is +
+                            " this user (owner " + a + ", group " +
                             (c.group == test::kClassGroup ? cls : own) + ", " + c.cause +
                             "): its permissions must let this user write it" + command);
         EXPECT_EQ(ReadAll(file), "[DATA01]\r\nName=Fall\r\n");
