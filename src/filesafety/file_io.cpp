@@ -133,6 +133,13 @@ ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path) {
     return found;
 }
 
+int OpenFolderWalked(const std::string& path, bool listed, ColleaguesLink* found) {
+    // The folder is opened as "." inside it, so that a link at its own name is walked as the links
+    // above it are, not opened in place of the folder.
+    return Walk(AT_FDCWD, (path.empty() ? std::string(".") : path) + "/.", true,
+                (listed ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC, found);
+}
+
 int OpenToReadIn(int folderFd, const std::string& name) {
     // A name with a slash would walk out of the folder; an empty one would open the folder itself.
     if (name.empty() || name.find('/') != std::string::npos) {

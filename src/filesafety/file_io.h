@@ -42,6 +42,10 @@ struct ColleaguesLink {
 // A step of resolving a place, not of working in one: PlaceGameFile takes it once, when it makes
 // a game file's spot, and the check of a folder a settings file names takes it for that folder.
 ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path);
+// The folder path names, opened by one walk a component at a time as a game file's path is walked
+// (this user's and root's links followed, another account's not: -1 with errno kColleaguesLink and
+// *found naming that link): to be listed where listed is set, else only to be passed through.
+int OpenFolderWalked(const std::string& path, bool listed, ColleaguesLink* found);
 
 // Where a walk of a path ends: the folder its last entry lies in, open only to pass through
 // (O_PATH; -1 where the walk failed), and that entry's name, not looked at.

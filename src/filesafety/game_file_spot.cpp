@@ -68,14 +68,17 @@ GameFileSpot OpenGameFolder(const std::filesystem::path& folder) {
     spot.folder = folder.empty() ? std::filesystem::path(".") : folder;
     spot.real = spot.folder;
     spot.path = spot.folder.string();
-    // A folder this user may write but not list is only passed through, as a path is.
-    spot.folderFd = ::open(spot.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The folder is walked to once, as a game file's path is: another account's link on the way to
+    // it is followed by no read or save of its files, as it is on the way to any one of them
+    // (PlaceGameFile), and the folder is then not opened at all. A folder this user may write but
+    // not list is only passed through.
+    ColleaguesLink other;
+    spot.folderFd = OpenFolderWalked(spot.path, true, &other);
     spot.readable_ = spot.folderFd >= 0;
-    if (spot.folderFd < 0) spot.folderFd = ::open(spot.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (spot.folderFd < 0 && errno != kColleaguesLink)
+        spot.folderFd = OpenFolderWalked(spot.path, false, &other);
     if (spot.folderFd < 0) spot.folderError = errno;
-    // Another account's link on the way to the folder is followed by no read or save of its files,
-    // as it is on the way to any one of them (PlaceOfGameFile).
-    if (const ColleaguesLink other = ColleaguesLinkOnTheWay(spot.path); other.Found()) {
+    if (other.Found()) {
         spot.place.kind = GameFilePlace::kLinkOfAnother;
         spot.place.link = other.path;
         spot.place.owner = other.owner;

@@ -704,6 +704,50 @@ TEST(FileReplaceTest, ASaveTakesItsFilesPlaceOnce) {
     }
 }
 
+// A folder reached through a colleague's link is B's word, not A's: A's start cleans nothing up
+// there, so neither a cut-off write nor a dead saver's temporary in A's private folder that B's
+// link leads to is finished or removed on B's word.
+TEST(FileReplaceTest, TheStartCleansNothingUpThroughAColleaguesLink) {
+    const auto dir = test::ScratchDir("clean_up_through_a_link");
+    const fs::path own = dir / "a_private";
+    fs::create_directory(own);
+    const fs::path file = own / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    CutOffWrite(file, "[DATA01]\r\nName=Winter\r\n", 9);
+    const std::string torn = ReadAll(file);
+    // A dead saver's temporary beside it, which a start removes in a folder of its own.
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const fs::path temporary = own / (".GAMEINI.TLX.tmp" + std::to_string(dead) + "_4");
+    WriteAll(temporary, "left over");
+    test::Share(temporary, test::kTeacherA.uid, test::kTeacherA.gid, 0600);
+    test::Share(file, test::kTeacherA.uid, test::kTeacherA.gid, 0600);
+    test::Share(InPlaceWritePath(file.string()), test::kTeacherA.uid, test::kTeacherA.gid, 0600);
+    test::Share(own, test::kTeacherA.uid, test::kTeacherA.gid, 0700);
+    const fs::path classDir = dir / "class";
+    fs::create_directory(classDir);
+    test::Share(classDir, 0, test::kClassGroup, 02775);
+    fs::create_symlink(own, classDir / "games");
+    ASSERT_EQ(::lchown((classDir / "games").c_str(), test::kTeacherB.uid, test::kClassGroup), 0);
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        test::kTeacherA, classDir,
+        [&] {
+            InPlaceNotes told;
+            const std::vector<std::string> removed =
+                RemoveStaleTemporaryFiles((classDir / "games").string(), OursForTest, &told);
+            return std::to_string(removed.size()) + " removed, " + std::to_string(told.lines.size()) +
+                   " told";
+        },
+        &said));
+    EXPECT_EQ(said, "0 removed, 0 told");
+    EXPECT_EQ(ReadAll(file), torn);
+    EXPECT_TRUE(fs::exists(InPlaceWritePath(file.string())));
+    EXPECT_TRUE(fs::exists(temporary));
+}
+
 // The start's clean-up opens the class folder once: every file with a cut-off write beside it is
 // locked, finished and has its copies told by names in that folder, and every temporary is looked
 // at and removed there, so that no folder put in the class folder's place meanwhile (a rename above
