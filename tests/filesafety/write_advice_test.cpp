@@ -31,6 +31,23 @@ int Shell(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The command a message ends with: what follows its last " with: " (empty where none does).
+std::string CommandIn(const std::string& said) {
+    const size_t with = said.rfind(" with: ");
+    return with == std::string::npos ? "" : said.substr(with + 7);
+}
+
+// The shell's exit status for command run as user in dir, as text; empty where the child could not
+// run it.
+std::string ShellAs(const test::TestUser& user, const std::filesystem::path& dir,
+                    const std::string& command) {
+    std::string ran;
+    if (!test::AsUser(
+            user, dir, [&] { return std::to_string(Shell(command)); }, &ran))
+        return "";
+    return ran;
+}
+
 TEST(WriteAdviceTest, AQuotedNameIsReadBackByTheShellAsTheFileItself) {
     const std::filesystem::path dir = test::ScratchDir("shell_quoted");
     const char* names[] = {"plain",
@@ -211,13 +228,9 @@ TEST(WriteAdviceTest, TheWriteCommandIsFormedFromWhatTheRefusalFound) {
     EXPECT_TRUE(said.starts_with("; their owner " + t.bName + " or the administrator")) << said;
     EXPECT_NE(said.find((dir / "GAMEINI.TLX").string()), std::string::npos) << said;
     EXPECT_NE(said.find((dir / "DECIS01.TLX").string()), std::string::npos) << said;
-    const size_t with = said.rfind(" with: ");
-    ASSERT_NE(with, std::string::npos) << said;
-    const std::string command = said.substr(with + 7);
-    std::string ran;
-    ASSERT_TRUE(test::AsUser(
-        t.b, above, [&] { return std::to_string(Shell(command)); }, &ran));
-    EXPECT_EQ(ran, "0") << command;
+    const std::string command = CommandIn(said);
+    ASSERT_FALSE(command.empty()) << said;
+    EXPECT_EQ(ShellAs(t.b, above, command), "0") << command;
     ASSERT_TRUE(test::AsUser(
         t.a, above,
         [&] {
@@ -266,16 +279,12 @@ TEST(WriteAdviceTest, AProgramFolderThatCannotBeMadeGetsACommandThatLetsItBeMade
             &said));
         EXPECT_TRUE(said.starts_with(std::string(kFolderWriteAdvice) + above.string())) << said;
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        const size_t with = said.rfind(" with: ");
-        ASSERT_NE(with, std::string::npos) << said;
-        const std::string command = said.substr(with + 7);
+        const std::string command = CommandIn(said);
+        ASSERT_FALSE(command.empty()) << said;
         if (c.rootsFolder) {
             EXPECT_EQ(Shell(command), 0) << command;
         } else {
-            std::string ran;
-            ASSERT_TRUE(test::AsUser(
-                t.b, above, [&] { return std::to_string(Shell(command)); }, &ran));
-            EXPECT_EQ(ran, "0") << command;
+            EXPECT_EQ(ShellAs(t.b, above, command), "0") << command;
         }
         ASSERT_TRUE(test::AsUser(
             t.a, above,
