@@ -1780,50 +1780,6 @@ class MainWindowTest : public QObject {
         for (QLabel* l : {w.profLabel(), w.asstLabel(), w.courseLabel(), w.sectLabel(), w.statusLine()})
             QCOMPARE(l->textFormat(), Qt::PlainText);
     }
-
-    // Pictures of the windows for a look (TLX_GRAB_DIR names the folder; nothing is written without).
-    void pictures() {
-        const QString dir = qEnvironmentVariable("TLX_GRAB_DIR");
-        if (dir.isEmpty()) QSKIP("TLX_GRAB_DIR not set");
-        test::UiProgram p;
-        test::WriteGame(p, 7, 7);
-        WritePrivateProfileString("Data01", "Instructor", "Professor Maria Gonzalez-Whitfield", p.Ini());
-        WritePrivateProfileString("Data01", "Assistant", "Jonathan Appleseed", p.Ini());
-        WritePrivateProfileString("Data01", "Course", "FIN 4410 Commercial Bank Management", p.Ini());
-        WritePrivateProfileString("Data01", "Section", "Tuesday and Thursday 9:30", p.Ini());
-        WritePrivateProfileString("DATA", "FONT", "Liberation Serif", p.Ini());
-        WritePrivateProfileString("DATA", "fontsize", "10.5", p.Ini());
-        TlxMain w(*p.gs, &p.profile);
-        const test::OnPage onPage([&](QDialog& d) {
-            if (auto* parms = qobject_cast<Parms*>(&d)) {
-                for (int t = 0; t < 4; ++t) {
-                    parms->tabs()->setCurrentIndex(t);
-                    parms->grab().save(dir + QString("/options_tab%1.png").arg(t));
-                }
-            }
-            if (auto* dec = qobject_cast<DecForm*>(&d)) dec->grab().save(dir + "/decisions.png");
-        });
-        SplashWindow splash;
-        splash.grab().save(dir + "/splash.png");
-        FontChooser fonts(PrinterFonts(), "Liberation Serif", "10.5");
-        fonts.grab().save(dir + "/font_chooser.png");
-        PrinterChooser printers({"Laser", "Ink", "PDF File"}, "Ink");
-        printers.grab().save(dir + "/printer_chooser.png");
-        w.main(test::QuickStart());
-        test::Settle();
-        Click(w.runButton());
-        w.grab().save(dir + "/main.png");
-        for (QAction* menu : w.menuBar()->actions()) {
-            menu->menu()->adjustSize();
-            menu->menu()->grab().save(dir + "/menu_" + menu->text().remove('&') + ".png");
-        }
-        Click(w.optionsButton());
-        w.aboutAction()->trigger();
-        test::Settle();
-        w.aboutForm()->grab().save(dir + "/about.png");
-        QTest::mouseClick(w.aboutForm()->icon(), Qt::LeftButton);
-        w.aboutForm()->grab().save(dir + "/about_diagnostics.png");
-    }
 };
 
 QTEST_MAIN(MainWindowTest)
