@@ -10,13 +10,14 @@
 namespace tlx::test {
 
 // Makes the desktop's double-click interval long while it lives: a key typed twice stays one
-// double tap however long a slow build takes over the step between the two presses. Made after
-// the first press, so that the first is measured against presses before it as usual. (A
+// double tap however long a slow build takes over the step between the two presses (a sanitizer
+// build on a machine loaded three times over its cores takes seconds over one). Made after the
+// first press, so that the first is measured against presses before it as usual. (A
 // double-click's two presses carry one time, as the test library makes them.)
 class LongDoubleClickInterval {
   public:
     LongDoubleClickInterval() : usual_(QApplication::doubleClickInterval()) {
-        QApplication::setDoubleClickInterval(5000);
+        QApplication::setDoubleClickInterval(60000);
     }
     ~LongDoubleClickInterval() { QApplication::setDoubleClickInterval(usual_); }
     LongDoubleClickInterval(const LongDoubleClickInterval&) = delete;

@@ -18,6 +18,7 @@
 #include <QtTest/QtTest>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "commands/game_state.h"
 #include "commands/run_game.h"
@@ -221,11 +222,17 @@ class ReportDialogTest : public QObject {
             answer.Next(QMessageBox::Ok);
             const test::HeldInput held([&] { return d.Running(); });
             bool typedDuringPrint = false;
+            // The held keys are handed on with the time they are handed on, after the print, where
+            // the window system keeps the time they were typed: the keys typed during the print
+            // stay a double tap with the press that started it however long a loaded machine takes
+            // over the print.
+            std::optional<test::LongDoubleClickInterval> slowPrint;
             QTimer during;
             during.setInterval(0);
             QObject::connect(&during, &QTimer::timeout, [&] {
                 if (!d.Running()) return;
                 during.stop();
+                slowPrint.emplace();
                 for (const auto& [key, modifiers] : c.typed) test::TypeOn(d.windowHandle(), key, modifiers);
                 typedDuringPrint = true;
             });
@@ -237,6 +244,7 @@ class ReportDialogTest : public QObject {
             QVERIFY2(answer.asked == 0, c.what);
             QCOMPARE(gs->printOutcome.gprintproblem, std::string());
             QVERIFY2(d.isVisible() == !c.closed, c.what);
+            slowPrint.reset();
             if (c.closed) continue;
             test::WaitPastDoubleClickInterval();
             answer.Next(QMessageBox::Ok);
