@@ -13,6 +13,15 @@ case "$wm" in
   *) echo "TLX_X_WM names no window manager these tests know: $wm (openbox or icewm)" >&2; exit 2 ;;
 esac
 command -v "$wm" >/dev/null || { echo "$wm is not installed (bash scripts/setup.sh tests)" >&2; exit 1; }
+# One at a time on the machine, as ctest runs them one at a time in one run (they are timed against
+# the window system's delays, and start busy loops of their own): a second test run on the machine,
+# a colleague's or the same checkout's, waits here for this one's. The lock is given to no server or
+# window manager, so that it goes with the command.
+lock=/tmp/tlx-x-keys.lock
+if { : >>"$lock"; } 2>/dev/null || [ -r "$lock" ]; then
+  exec 8<"$lock"
+  flock 8
+fi
 ready=$(mktemp)
 managed=$(mktemp -u)
 # Every step of the end whatever the one before it did: under errexit the failed kill of a window
@@ -28,7 +37,7 @@ finish() {
   return 0
 }
 trap finish EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null 8<&- &
 server=$!
 for _ in $(seq 100); do
   [ -s "$ready" ] && break
@@ -39,14 +48,14 @@ done
 export DISPLAY=":$(head -n1 "$ready")"
 if [ "$wm" = openbox ]; then
   # openbox tells it is ready by running its start-up command.
-  openbox --sm-disable --config-file /dev/null --startup "touch $managed" >/dev/null 2>&1 &
+  openbox --sm-disable --config-file /dev/null --startup "touch $managed" >/dev/null 2>&1 8<&- &
   manager=$!
 else
   # icewm has no start-up command: it is ready once it names itself on the root window. Its own
   # settings only (no taskbar, no other programs), none of the user's.
   config=$(mktemp -d)
   printf 'ShowTaskBar=0\n' >"$config/preferences"
-  ICEWM_PRIVCFG=$config icewm >/dev/null 2>&1 &
+  ICEWM_PRIVCFG=$config icewm >/dev/null 2>&1 8<&- &
   manager=$!
   (for _ in $(seq 200); do
      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { touch "$managed"; exit 0; }
