@@ -16,8 +16,9 @@ command -v "$wm" >/dev/null || { echo "$wm is not installed (bash scripts/setup.
 # One at a time on the machine, as ctest runs them one at a time in one run (they are timed against
 # the window system's delays, and start busy loops of their own): a second test run on the machine,
 # a colleague's or the same checkout's, waits here for this one's. The lock is given to no server or
-# window manager, so that it goes with the command.
-lock=/tmp/tlx-x-keys.lock
+# window manager, so that it goes with the command. TLX_X_LOCK names another lock (the wrapper's own
+# test, which must not wait on a run's).
+lock=${TLX_X_LOCK:-/tmp/tlx-x-keys.lock}
 if { : >>"$lock"; } 2>/dev/null || [ -r "$lock" ]; then
   exec 8<"$lock"
   flock 8

@@ -17,7 +17,7 @@ for wm in openbox icewm; do
   # In a session of its own, so that whatever it leaves behind is found here and ended by its id;
   # its output to a file, so that a server left behind holds nothing this test waits on.
   setsid bash -c 'echo $$ >"$1"; shift; exec "$@"' _ "$fake/session" \
-    env PATH="$fake:$PATH" TLX_X_WM="$wm" "$here/with_xvfb.sh" true >"$fake/said" 2>&1 </dev/null &
+    env PATH="$fake:$PATH" TLX_X_WM="$wm" TLX_X_LOCK="$fake/lock" "$here/with_xvfb.sh" true >"$fake/said" 2>&1 </dev/null &
   runner=$!
   # It gives a window manager 10 seconds to be ready.
   for _ in $(seq 600); do
