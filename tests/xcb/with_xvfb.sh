@@ -18,10 +18,13 @@ command -v "$wm" >/dev/null || { echo "$wm is not installed (bash scripts/setup.
 # a colleague's or the same checkout's, waits here for this one's. The lock is given to no server or
 # window manager, so that it goes with the command. TLX_X_LOCK names another lock (the wrapper's own
 # test, which must not wait on a run's).
+# Only a plain file is opened there: what another account put at the name (a pipe, a link) is
+# passed by, as no open may wait on it; and a lock held past ten minutes is told, not waited out.
 lock=${TLX_X_LOCK:-/tmp/tlx-x-keys.lock}
-if { : >>"$lock"; } 2>/dev/null || [ -r "$lock" ]; then
+[ -e "$lock" ] || [ -L "$lock" ] || (set -C; : >"$lock") 2>/dev/null
+if [ -f "$lock" ] && [ ! -L "$lock" ] && [ -r "$lock" ]; then
   exec 8<"$lock"
-  flock 8
+  flock -w 600 8 || { echo "another test run has held $lock for ten minutes" >&2; exit 1; }
 fi
 ready=$(mktemp)
 managed=$(mktemp -u)
