@@ -98,11 +98,13 @@ void BM_StartupWithLargeSettingsFile(benchmark::State& state) {
                             static_cast<int64_t>(files.bytes.size()));
     state.SetComplexityN(state.range(0));
 }
+// The program reads no game file larger than 4 MiB (it says the file is too large instead), so the
+// largest start-up measured is of about 3 MB, the notes' last lines included.
 BENCHMARK(BM_StartupWithLargeSettingsFile)
     ->ArgName("MB")
     ->Arg(1)
-    ->Arg(8)
-    ->Arg(32)
+    ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Complexity(benchmark::oN);
