@@ -1581,8 +1581,9 @@ class MainWindowTest : public QObject {
             QWidget* before = QApplication::focusWidget();
             QVERIFY2(before, c.what);
             test::WaitPastDoubleClickInterval();
-            QTest::keyClick(w.windowHandle(), c.key, Qt::AltModifier);
-            // No event loop has run since the key: whatever the switch left for later has not happened.
+            // Typed as the window system delivers it, with no event let through after it (as
+            // QTest::keyClick would): whatever the switch left for later has not happened yet.
+            test::TypeOn(w.windowHandle(), c.key, Qt::AltModifier);
             QWidget* page = test::ShownPage();
             QVERIFY2(page, c.what);
             QWidget* focus = QApplication::focusWidget();
@@ -1596,7 +1597,7 @@ class MainWindowTest : public QObject {
                                 (QApplication::focusWidget()
                                      ? QApplication::focusWidget()->metaObject()->className()
                                      : "nothing")));
-            QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+            test::TypeOn(w.windowHandle(), Qt::Key_Escape);
             QVERIFY2(!test::ShownPage(), c.what);
             QVERIFY2(QApplication::focusWidget() == before, c.what);
             QTest::qWait(20);
