@@ -87,10 +87,10 @@ void MainCommands::DecisionsEntered(const std::string& followedTo, const std::st
     if (!followedTo.empty())
         finished =
             WithNote(finished, "another copy of the program had moved the game to Quarter " + followedTo);
-    // A file the form read cut short, and left so, is told as start-up tells it, not by its size.
-    const std::string fileNote = gs_.decisionStatus.gdecread == DecisionFileRead::Short
-                                     ? CutShortText(gs_, gs_.decisionStatus.gdecbytes)
-                                     : gs_.decisionStatus.gdecstatus;
+    // A file cut short, or saved with the decisions a cut took still lost, is told as start-up
+    // tells it, from the file as the form left it.
+    const std::string lost = CutShortNote(gs_);
+    const std::string fileNote = lost.empty() ? gs_.decisionStatus.gdecstatus : lost;
     for (const std::string* note : {&fileNote, &std::as_const(gs_.fileNotes.gsettingsnote), &unread})
         finished = WithNote(finished, *note);
     // Decisions saved may have changed what a Run of a printed quarter gives.

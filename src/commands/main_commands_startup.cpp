@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -71,21 +72,31 @@ std::string MissingHistoryNote(const GameState& gs) {
            "Run or Enter Decisions";
 }
 
-std::string CutShortText(const GameState& gs, uint64_t bytes) {
-    return "the decision file " + DecisionFilePath(gs.settings, gs.catalogue.ggamenumber) + " is " +
-           CutShortText(gs.model, bytes, gs.model.ggamebanks,
-                        QuartersRunThrough(gs.model.ghighcycle, gs.model.gcurrentcycle)) +
+std::string CutShortText(const GameState& gs, const DecisionTable& image, const DecisionStatus& status) {
+    if (status.gdecread != DecisionFileRead::Short && status.gdecread != DecisionFileRead::Read) return "";
+    const uint64_t bytes = status.gdecread == DecisionFileRead::Short ? status.gdecbytes : kDecisionFileBytes;
+    const int banks = gs.model.ggamebanks;
+    const std::string text =
+        LostDecisionsText(gs.model, LostBlocks(gs.model, image, banks), banks,
+                          QuartersRunThrough(gs.model.ghighcycle, gs.model.gcurrentcycle), bytes);
+    if (text.empty()) return "";
+    return "the decision file " + DecisionFilePath(gs.settings, gs.catalogue.ggamenumber) + " " + text +
            ": " + kRestoreDecisionsFromBackup;
 }
 
 std::string CutShortNote(const GameState& gs) {
     // A data folder that is not used is not looked into.
     if (!gs.settings.gdatarefusal.empty()) return "";
-    const std::string path = DecisionFilePath(gs.settings, gs.catalogue.ggamenumber);
-    struct stat st {};
-    // Only a file whose size is known to be short: one that cannot be read is told when it is.
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= kDecisionFileBytes) return "";
-    return CutShortText(gs, static_cast<uint64_t>(st.st_size)) + " before the next Run or Enter Decisions";
+    // The blocks a cut took are marked in the file itself, also once it has been saved whole: the
+    // file is read to find them. One that cannot be read is told when it is.
+    const auto image = std::make_unique<DecisionTable>();
+    DecisionStatus status;
+    ReadDecisionFile(gs.settings, *image, status, gs.catalogue.ggamenumber);
+    const std::string text = CutShortText(gs, *image, status);
+    if (text.empty()) return "";
+    return text +
+           " before the next Run or Enter Decisions, or enter the lost decisions again from the teams' "
+           "papers";
 }
 
 void MainCommands::Startup() {

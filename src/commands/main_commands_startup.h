@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "decisions/decision_state.h"
+
 namespace tlx {
 
 // What the options dialog says when it opens for a game New Game has just made: that it is new,
@@ -23,12 +25,14 @@ struct GameState;
 // decisions is lost unless restored, and a Run or a save would go on without it. Empty otherwise.
 std::string MissingHistoryNote(const GameState& gs);
 // What start-up, choosing a game and a Run say of a decision file cut short (fewer bytes than a
-// whole file): which of the quarters the game has run it holds, from which quarter on the decisions
-// are lost, and the backup to restore it from. Empty for a file that is whole, long, missing or
-// cannot be looked at.
+// whole file), or saved whole since with the blocks the cut took still marked lost: which of the
+// quarters the game has run it holds whole, which banks' decisions of which quarters are lost, and
+// the backup to restore it from. Read from the file each time. Empty for a file that is whole and
+// lost nothing, long, missing or cannot be read.
 std::string CutShortNote(const GameState& gs);
-// The same of a file of `bytes` bytes as read, without the advice's "before the next Run": "the
-// decision file <path> is cut short: ...: restore it from a backup (...)".
-std::string CutShortText(const GameState& gs, uint64_t bytes);
+// The same of the file as read into image with status, without the advice's "before the next Run":
+// "the decision file <path> is cut short (...): ...: restore it from a backup (...)"; empty when
+// the file read lost nothing.
+std::string CutShortText(const GameState& gs, const DecisionTable& image, const DecisionStatus& status);
 
 }  // namespace tlx

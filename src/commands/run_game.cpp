@@ -82,21 +82,11 @@ void ReplayGame(GameState& gs, RunObserver* observer) {
             return;
         }
     }
-    // A file cut short lost the decisions after its last byte: they read as a new file's, and a
-    // replay of them would report figures (or incomplete decisions) of values no team gave.
-    if (gs.decisionStatus.gdecread == DecisionFileRead::Short) {
-        const std::string cut = CutShortText(gs, gs.decisionStatus.gdecbytes);
-        const int last = std::min<int>(gs.model.gcurrentcycle, kLastDecidedCycle);
-        if (last > LastWholeCycle(gs.model, gs.decisionStatus.gdecbytes, gs.model.ggamebanks)) {
-            gs.model.grunfailed = -1;
-            gs.model.grunmessage = "Run Failed, nothing was run, as the decisions of " +
-                                   CycleLabelText(gs.model, last) +
-                                   " or a quarter before it are lost: " + cut;
-            gs.decisionStatus.gdecstatus.clear();  // said by the run's message
-            return;
-        }
-        gs.decisionStatus.gdecstatus = cut;
-    }
+    // The blocks a cut of the file took read as lost, now or in the file saved since: the input
+    // stage refuses the first of them in a quarter it replays, and the line says what the file
+    // lost and where the teams' decisions are, whether the run got through or failed.
+    const std::string cut = CutShortText(gs, gs.decisions, gs.decisionStatus);
+    if (!cut.empty()) gs.decisionStatus.gdecstatus = cut;
     LoadNewDec(gs.decisions, gs.model.d);
     RunCycle(gs.model, gs.decisions, observer);
 }

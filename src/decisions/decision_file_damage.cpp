@@ -1,28 +1,146 @@
-// The quarters a decision file cut short still holds, and the words that tell the teacher so.
+// The blocks a decision file cut short lost, the mark that keeps them lost, and the words that tell
+// the teacher so.
 #include "decisions/decision_file_damage.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
-#include "decisions/decision_file_access.h"
-#include "decisions/decision_state.h"
+#include "decisions/decision_numbers.h"
 #include "state/game_limits.h"
 #include "state/period_tables.h"
 
 namespace tlx {
 
-int LastWholeCycle(const CycleState& cycles, uint64_t bytes, int gamebanks) {
-    for (int c = 1; c <= kLastDecidedCycle; ++c) {
-        const int banks = BanksInPlayAt(cycles, gamebanks, c);
-        const int start = DecisionBlockStart(cycles.gcycleyear(c), cycles.gcyclequarter(c), banks);
-        // The banks' blocks follow one another in a quarter: the last bank's block ends them.
-        const uint64_t end = 4 * static_cast<uint64_t>(start + kBlockDecisions);
-        if (start < 0 || end > bytes) return c - 1;
+namespace {
+
+constexpr int kLoanRates[] = {PrimeLoanRate, HighLoanRate, MediumLoanRate, RealEstateLoanRate,
+                              ConsumerLoanRate};
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
+std::string QuarterText(int year, int quarter) {
+    return std::to_string(year) + "." + std::to_string(quarter);
+}
+
+// The banks in play of quarter c whose blocks are lost, bank 1 first.
+std::vector<int> LostBanksOf(const CycleState& cycles, const std::vector<DecisionBlock>& lost, int c) {
+    std::vector<int> banks;
+    for (const DecisionBlock& b : lost)
+        if (b.year == cycles.gcycleyear(c) && b.quarter == cycles.gcyclequarter(c)) banks.push_back(b.bank);
+    return banks;
+}
+
+bool WholeQuarterLost(const CycleState& cycles, const std::vector<DecisionBlock>& lost, int gamebanks,
+                      int c) {
+    return static_cast<int>(LostBanksOf(cycles, lost, c).size()) == BanksInPlayAt(cycles, gamebanks, c);
+}
+
+// "2.4" or "2.4 to 3.1" for the quarters first..last.
+std::string RangeText(const CycleState& cycles, int first, int last) {
+    return CycleLabelText(cycles, first) + (last > first ? " to " + CycleLabelText(cycles, last) : "");
+}
+
+}  // namespace
+
+std::string LostBlocksText(const CycleState& cycles, const std::vector<DecisionBlock>& lost, int gamebanks) {
+    std::vector<std::string> items;
+    bool tail = false;
+    for (int c = kDefaultCycle; c <= kLastDecidedCycle; ++c) {
+        const std::vector<int> banks = LostBanksOf(cycles, lost, c);
+        if (banks.empty()) continue;
+        if (!WholeQuarterLost(cycles, lost, gamebanks, c)) {
+            std::vector<std::string> names;
+            for (int b : banks) names.push_back(std::to_string(b));
+            items.push_back(CycleLabelText(cycles, c) + " (Bank" + (banks.size() > 1 ? "s " : " ") +
+                            Joined(names) + ")");
+            continue;
+        }
+        int last = c;
+        while (last < kLastDecidedCycle && WholeQuarterLost(cycles, lost, gamebanks, last + 1)) ++last;
+        if (last == kLastDecidedCycle && c < kLastDecidedCycle) {
+            items.push_back("from " + CycleLabelText(cycles, c) + " on");
+            tail = true;
+        } else {
+            items.push_back(RangeText(cycles, c, last));
+        }
+        c = last;
     }
-    return kLastDecidedCycle;
+    if (tail && items.size() == 1) return "the decisions " + items[0];
+    return "the decisions of " + Joined(items);
+}
+
+namespace {
+
+// Which of the quarters run it holds whole: "it holds 2.2 of the quarters the game has run (2.2 to
+// 2.4) whole".
+std::string HeldText(const CycleState& cycles, const std::vector<DecisionBlock>& lost, int reached) {
+    std::vector<std::string> items;
+    int whole = 0;
+    for (int c = kDefaultCycle; c <= reached; ++c) {
+        if (!LostBanksOf(cycles, lost, c).empty()) continue;
+        int last = c;
+        while (last < reached && LostBanksOf(cycles, lost, last + 1).empty()) ++last;
+        items.push_back(RangeText(cycles, c, last));
+        whole += last - c + 1;
+        c = last;
+    }
+    const std::string run = " the game has run (" + RangeText(cycles, kDefaultCycle, reached) + ") whole";
+    if (whole == 0) return "it holds none of the quarters" + run;
+    if (whole == reached - kDefaultCycle + 1) return "it holds every quarter" + run;
+    return "it holds " + Joined(items) + " of the quarters" + run;
+}
+
+}  // namespace
+
+bool IsLostDecision(Single value) {
+    return std::bit_cast<uint32_t>(value.f()) == kLostDecisionBits;
+}
+
+bool BlockLost(const Single* block) {
+    return std::any_of(std::begin(kLoanRates), std::end(kLoanRates),
+                       [block](int k) { return IsLostDecision(block[k - 1]); });
+}
+
+void MarkBlockLost(Single* block) {
+    // Written as bits: a NaN goes through no arithmetic on its way into the file.
+    for (int k : kLoanRates)
+        std::memcpy(static_cast<void*>(&block[k - 1]), &kLostDecisionBits, sizeof(Single));
+}
+
+void MarkBlocksLostFrom(Single* image, int from) {
+    const int first = std::max(from, DecisionBlockStart(2, 2, 1));
+    for (int start = first; start < kDecisionValues; start += kBlockDecisions) MarkBlockLost(image + start);
+}
+
+bool BankDecisionsLost(const DecisionValues& d, int b) {
+    return BlockLost(&d(b, 1));
+}
+
+void ClearLostMarks(DecisionValues& d, int b) {
+    for (int k : kLoanRates)
+        if (IsLostDecision(d(b, k))) d(b, k) = 0.0;
+}
+
+std::vector<DecisionBlock> LostBlocks(const CycleState& cycles, const DecisionTable& table, int gamebanks) {
+    std::vector<DecisionBlock> lost;
+    for (int c = kDefaultCycle; c <= kLastDecidedCycle; ++c) {
+        const int year = cycles.gcycleyear(c), quarter = cycles.gcyclequarter(c);
+        for (int b = 1; b <= BanksInPlayAt(cycles, gamebanks, c); ++b) {
+            const int start = DecisionBlockStart(year, quarter, b);
+            if (start >= 0 && BlockLost(&table.gdecbuf(start))) lost.push_back({year, quarter, b});
+        }
+    }
+    return lost;
 }
 
 int QuartersRunThrough(int highCycle, int currentCycle) {
@@ -32,30 +150,24 @@ int QuartersRunThrough(int highCycle, int currentCycle) {
     return std::clamp(std::max(highCycle, currentCycle - 1), kDefaultCycle, kLastDecidedCycle);
 }
 
-std::string CutShortText(const CycleState& cycles, uint64_t bytes, int gamebanks, int reached) {
-    const int held = LastWholeCycle(cycles, bytes, gamebanks);
-    const auto label = [&](int c) { return CycleLabelText(cycles, c); };
-    std::string holds;
-    if (reached >= kDefaultCycle) {
-        const std::string run = " the game has run (" + label(kDefaultCycle) +
-                                (reached > kDefaultCycle ? " to " + label(reached) : "") + ")";
-        if (held < kDefaultCycle)
-            holds = "it holds none of the quarters" + run;
-        else if (held < reached)
-            holds = "it holds " + label(kDefaultCycle) + (held > kDefaultCycle ? " to " + label(held) : "") +
-                    " of the quarters" + run;
-        else
-            holds = "it holds every quarter" + run;
-    } else {
-        holds = held < 1 ? "it holds no quarter whole" : "it holds the quarters up to " + label(held);
-    }
-    // What is gone: the decisions of every quarter after the last it holds whole. A file that holds
-    // every quarter of the banks in play lacks only the places of banks this game does not have.
-    const std::string lost = held >= kLastDecidedCycle
-                                 ? "what it lacks belongs to banks this game does not have"
-                                 : "the decisions from " + label(std::max(held + 1, 1)) + " on are lost";
-    return "cut short: " + holds + ", and " + lost + " (it has " + std::to_string(bytes) + " of its " +
-           std::to_string(4 * kDecisionValues) + " bytes)";
+std::string LostDecisionsText(const CycleState& cycles, const std::vector<DecisionBlock>& lost, int gamebanks,
+                              int reached, uint64_t bytes) {
+    const uint64_t whole = 4 * static_cast<uint64_t>(kDecisionValues);
+    const bool cut = bytes < whole;
+    if (!cut && lost.empty()) return "";
+    const std::string head = cut ? "is cut short (it has " + std::to_string(bytes) + " of its " +
+                                       std::to_string(whole) + " bytes): "
+                                 : "was cut short, and saved since: ";
+    const std::string held = reached >= kDefaultCycle ? HeldText(cycles, lost, reached) : "";
+    // A file that lost only the places of banks this game does not have lost none of its decisions.
+    const std::string gone = lost.empty() ? "what it lacks belongs to banks this game does not have"
+                                          : LostBlocksText(cycles, lost, gamebanks) + " are lost";
+    return head + (held.empty() ? gone : held + ", and " + gone);
+}
+
+std::string LostBlockText(const DecisionBlock& block) {
+    return "the decisions of Bank " + std::to_string(block.bank) + " in " +
+           QuarterText(block.year, block.quarter) + " were lost when the decision file was cut short";
 }
 
 std::string AbsentFolderOf(const std::string& decisionFile) {

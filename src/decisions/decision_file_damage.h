@@ -1,10 +1,15 @@
-// What a decision file cut short still holds: the quarters whose decisions of the banks in play
-// lie whole in its bytes, and how the teacher is told of it, the same wherever it is met.
+// What a decision file cut short lost: the banks' blocks of the quarters it did not hold whole,
+// kept marked as lost through every save until they are typed again, and how the teacher is told
+// of them, the same wherever they are met.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "decisions/bank_decisions.h"
+#include "decisions/decision_file_access.h"
+#include "decisions/decision_state.h"
 #include "state/model_state.h"
 
 namespace tlx {
@@ -13,20 +18,52 @@ namespace tlx {
 inline const std::string kRestoreDecisionsFromBackup =
     "restore it from a backup (README, \"Backing up and restoring games\")";
 
-// The quarter (cycle 1..16) up to which a decision file of `bytes` bytes holds, quarter after
-// quarter from 1.1, every decision of the banks in play in each quarter (one bank before 2.2,
-// gamebanks from it on); 0 when it does not hold 1.1 whole.
-int LastWholeCycle(const CycleState& cycles, uint64_t bytes, int gamebanks);
+// What stands in the five loan rates of a bank's block that a cut took: a quiet NaN of the program's
+// own. No decision ever held a NaN: the form takes numbers only, and a Run that met one would stop
+// at its check that every figure is finite. So no file written before it could mean it as a
+// decision, and the file's format stays as it was. A Run refuses a block that holds it.
+constexpr uint32_t kLostDecisionBits = 0x7FC0C075u;
+
+bool IsLostDecision(Single value);
+// Whether a block (120 decisions from decision 1) holds the lost mark in one of its loan rates.
+bool BlockLost(const Single* block);
+// Marks a block as lost: its five loan rates take the lost mark.
+void MarkBlockLost(Single* block);
+// Marks lost every block from image element `from` on (the first value of a block) in the quarters
+// the teams decide, 2.2 to 4.4. The history quarters before 2.2 are not marked: every Run takes
+// them from the system's presets, and a cut takes nothing of them that a new game's file lacks.
+void MarkBlocksLostFrom(Single* image, int from);
+// Whether bank b's decisions as loaded into d hold the lost mark.
+bool BankDecisionsLost(const DecisionValues& d, int b);
+// A block typed again counts as entered, as a new quarter's: its loan rates still marked lost
+// become 0, which a Run reports as not given until they are typed too.
+void ClearLostMarks(DecisionValues& d, int b);
+
+// The lost blocks of the banks in play (gamebanks from 2.2 on) in the quarters 2.2 to 4.4 of the
+// image, quarter after quarter, bank 1 first.
+std::vector<DecisionBlock> LostBlocks(const CycleState& cycles, const DecisionTable& table, int gamebanks);
 
 // The quarter a game has been run to, from its highest quarter run and the quarter it stands at;
 // 0 for a game with nothing run (a new game stands at 2.2 with HighCycle 2.2).
 int QuartersRunThrough(int highCycle, int currentCycle);
 
-// What a decision file of `bytes` bytes, fewer than a whole file's, holds and lacks, in a teacher's
-// words: "cut short: it holds 2.2 to 2.3 of the quarters the game has run (2.2 to 2.4), and the
-// decisions from 2.4 on are lost (it has 40000 of its 76800 bytes)". reached is the quarter the
-// game has been run to (QuartersRunThrough), 0 when nothing was run.
-std::string CutShortText(const CycleState& cycles, uint64_t bytes, int gamebanks, int reached);
+// What a decision file holds and lacks, in a teacher's words, from the blocks it lost (LostBlocks)
+// and its size, to follow the file's name: "is cut short (it has 41920 of its 76800 bytes): it holds
+// 2.2 of the quarters the game has run (2.2 to 2.4) whole, and the decisions of 2.3 (Bank 8) and
+// from 2.4 on are lost". A file whole in size whose blocks are still marked lost from an earlier
+// cut says "was cut short, and saved since: ..."; reached is the quarter the game has been run to
+// (QuartersRunThrough), 0 when nothing was run. Empty for a whole file with no lost block.
+std::string LostDecisionsText(const CycleState& cycles, const std::vector<DecisionBlock>& lost, int gamebanks,
+                              int reached, uint64_t bytes);
+
+// The lost blocks as the teacher reads them: "the decisions of 2.3 (Bank 8) and from 2.4 on", "the
+// decisions of 3.1 (Banks 1 and 2)", "the decisions from 2.2 on": a quarter whose banks in play are
+// all lost by its label, runs of them as ranges, the run that ends with 4.4 as "from ... on".
+std::string LostBlocksText(const CycleState& cycles, const std::vector<DecisionBlock>& lost, int gamebanks);
+
+// How one lost block is told: "the decisions of Bank 8 in 2.3 were lost when the decision file was
+// cut short".
+std::string LostBlockText(const DecisionBlock& block);
 
 // The folder a missing decision file would lie in, when that folder is not there either (a drive
 // or share not connected, its name mistyped in the settings file); empty when it is there. A file

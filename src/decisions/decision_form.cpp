@@ -91,11 +91,15 @@ void DecisionForm::InitDecisionForm() {
 }
 
 // Green when the bank's five loan rates are all given, dark red otherwise: a run stops at a
-// bank whose rates are missing.
+// bank whose rates are missing, or whose decisions a cut of the file took.
 void DecisionForm::ColourBank(int b) {
-    // Decisions not shown are not known to lack their rates either.
-    if (!ValuesShown()) {
+    // Decisions not known are not known to lack their rates either.
+    if (!FileValuesShown()) {
         blab[b - 1].text = Rgb{};
+        return;
+    }
+    if (BankDecisionsLost(model_.d, b)) {
+        blab[b - 1].text = kDarkRed;
         return;
     }
     bool complete = true;
@@ -109,6 +113,7 @@ void DecisionForm::ColourBanks() {
 }
 
 void DecisionForm::RefreshDecisionGrid() {
+    lostTyped_ = false;
     ComputeRateLimits(model_.tables, table_, edit_);
     for (int r = 1; r <= table_.gdecrow; ++r) {
         DecisionRow& row = table_.gdecrows(r);
@@ -139,10 +144,13 @@ void DecisionForm::CommitDecisionGrid() {
         if (!std::isfinite(stored) || std::fabs(stored) > std::numeric_limits<float>::max()) continue;
         model_.d(edit_.gdecbank, row.DecisionNumber) = stored;
     }
+    // A lost block typed again is entered, as a new quarter's: the rates not typed are not given.
+    if (lostTyped_) ClearLostMarks(model_.d, edit_.gdecbank);
     StoreBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
 }
 
 bool DecisionForm::GridChanged() const {
+    if (lostTyped_) return true;
     for (int r = 1; r <= table_.gdecrow; ++r) {
         const DecisionRow& row = table_.gdecrows(r);
         if (row.DecisionNumber > 0 && std::bit_cast<uint32_t>(row.Value.f()) != shownValue_[r]) return true;
@@ -169,6 +177,7 @@ void DecisionForm::LoadShownQuarter() {
     LoadBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
     RefreshDecisionGrid();
     ColourBanks();
+    TellShownBlock();
 }
 
 std::vector<DecisionBlock> DecisionForm::UnsavedBlocks() const {
@@ -223,6 +232,7 @@ void DecisionForm::DropRefusal() {
 }
 
 void DecisionForm::ShowFileStatus(const std::string& text) {
+    lostSaid_ = false;
     status = text;
     statusKind_ = text.empty() ? StatusKind::None : StatusKind::File;
 }
@@ -237,27 +247,23 @@ void DecisionForm::NoteQuartersRun() {
     runThrough_ = QuartersRunThrough(model_.setup.ghighcycle, model_.cycles.gcurrentcycle);
 }
 
-int DecisionForm::LastWholeShownCycle() const {
-    if (fileStatus_.gdecread != DecisionFileRead::Short) return kLastDecidedCycle;
-    return LastWholeCycle(model_.cycles, fileStatus_.gdecbytes, model_.setup.ggamebanks);
-}
-
 std::string DecisionForm::CutShortStatus() const {
-    return "The decision file " + table_.gdecfile + " is " +
-           CutShortText(model_.cycles, fileStatus_.gdecbytes, model_.setup.ggamebanks, runThrough_);
+    const DecisionFileRead read = fileStatus_.gdecread;
+    if (read != DecisionFileRead::Short && read != DecisionFileRead::Read) return "";
+    const uint64_t bytes = read == DecisionFileRead::Short ? fileStatus_.gdecbytes : 4 * kDecisionValues;
+    const int banks = model_.setup.ggamebanks;
+    const std::string text =
+        LostDecisionsText(model_.cycles, LostBlocks(model_.cycles, table_, banks), banks, runThrough_, bytes);
+    return text.empty() ? "" : "The decision file " + table_.gdecfile + " " + text;
 }
 
 std::string DecisionForm::ReadStatusText() const {
-    if (fileStatus_.gdecread == DecisionFileRead::Short) {
-        // The quarters run that it lost are not shown as a new file's values: the teacher would take
-        // them for the teams' decisions and save them over the backup's.
-        const bool hidden = runThrough_ > LastWholeShownCycle();
-        return CutShortStatus() +
-               (hidden ? ": the decisions it lost of the quarters run are not shown. " : ". ") + "R" +
-               kRestoreDecisionsFromBackup.substr(1) +
-               " and Revert to Saved; Save to Disk writes what is typed here, and a new file's values in "
-               "place of what was lost";
-    }
+    // The decisions it lost are not shown as a new file's values: the teacher would take them for
+    // the teams' decisions and save them over the backup's.
+    if (const std::string cut = CutShortStatus(); !cut.empty())
+        return cut + ": they are not shown. R" + kRestoreDecisionsFromBackup.substr(1) +
+               " and Revert to Saved, or type them again from the teams' papers; Save to Disk writes what "
+               "is typed here, and keeps the rest lost";
     if (const std::string absent = RunWithoutFile() != 0 ? AbsentFolderOf(table_.gdecfile) : "";
         !absent.empty())
         return "T" + AbsentFolderText(absent, table_.gdecfile).substr(1) +
@@ -272,27 +278,55 @@ std::string DecisionForm::ReadStatusText() const {
 }
 
 void DecisionForm::ShowInfo(const std::string& text, bool note) {
+    lostSaid_ = false;
     status = text;
     statusKind_ = note ? StatusKind::Note : StatusKind::Saved;
 }
 
 void DecisionForm::ShowError(const std::string& text) {
+    lostSaid_ = false;
     status = text;
     statusKind_ = StatusKind::File;
 }
 
-bool DecisionForm::ValuesShown() const {
+bool DecisionForm::FileValuesShown() const {
     if (fileStatus_.gdecread == DecisionFileRead::Unreadable) return false;
-    // A file cut short shows the quarters it holds, and those after the quarters run as a new file
-    // has them, as a missing file's form does; the quarters run that it lost stay empty.
-    if (fileStatus_.gdecread == DecisionFileRead::Short)
-        return ShownCycle() <= LastWholeShownCycle() || ShownCycle() > runThrough_;
     const int reached = RunWithoutFile();
     return reached == 0 || ShownCycle() > reached;
 }
 
+bool DecisionForm::ShownBlockLost() const {
+    return edit_.gdecbank >= 1 && edit_.gdecbank <= kMaxBanks && BankDecisionsLost(model_.d, edit_.gdecbank);
+}
+
+bool DecisionForm::ValuesShown() const {
+    return FileValuesShown() && !ShownBlockLost();
+}
+
+bool DecisionForm::TakesTyping() const {
+    return FileValuesShown();
+}
+
+void DecisionForm::TellShownBlock() {
+    if (ShownBlockLost() && FileValuesShown()) {
+        if (!lostSaid_) {
+            beforeLost_ = status;
+            beforeLostKind_ = statusKind_;
+        }
+        const std::string lost = LostBlockText({table_.gdecyear, table_.gdecquarter, edit_.gdecbank});
+        status = "T" + lost.substr(1) + ", and are not shown: type them again from the team's papers, or " +
+                 kRestoreDecisionsFromBackup + " and Revert to Saved";
+        statusKind_ = StatusKind::File;
+        lostSaid_ = true;
+    } else if (lostSaid_) {
+        status = beforeLost_;
+        statusKind_ = beforeLostKind_;
+        lostSaid_ = false;
+    }
+}
+
 void DecisionForm::BoxEdited(int16_t row, const std::string& text) {
-    if (!ValuesShown()) return;
+    if (!TakesTyping()) return;
     boxes.DecBox(row) = text;
     if (statusKind_ == StatusKind::Saved || statusKind_ == StatusKind::Note) {
         status.clear();
@@ -340,6 +374,7 @@ void DecisionForm::SwitchBank(int index) {
     }
     blab[edit_.gdecbank - 1].back = kWhite;
     blab[edit_.gdecbank - 1].border = false;
+    TellShownBlock();
 }
 
 void DecisionForm::SwitchQuarter(int cycle) {
@@ -463,6 +498,8 @@ bool DecisionForm::DecBox_validate(int16_t index) {
         // blanks, tabs or line breaks go, the digits take the row's format, and an emptied box
         // shows the 0 it now holds.
         const DecisionRow& row = table_.gdecrows(index);
+        // A value taken in a block a cut took makes it typed again, whatever the value.
+        if (ShownBlockLost()) lostTyped_ = true;
         boxes.DecBox(index) = FormatNumber(row.Value, row.Format);
         acceptedText_[index] = boxes.DecBox(index);
         // The futures rule may have cleared the other futures row on the form.
@@ -535,8 +572,9 @@ bool DecisionForm::SaveToDisk() {
         return false;
     }
     // A file cut short is saved at once: what was typed here is the teacher's work and reaches the
-    // disk; what the file lost is written as a new file's values, which the save says, so that a Run
-    // of a quarter they belonged to fails at the first of them rather than pass for the teams'.
+    // disk; what the file lost and was not typed again is written marked as lost, which the save
+    // says, so that a Run of a quarter they belonged to fails at the first of them rather than pass
+    // them for the teams'.
     const bool wasCutShort = fileStatus_.gdecread == DecisionFileRead::Short;
     const uint64_t shortBytes = fileStatus_.gdecbytes;
     std::vector<DecisionBlock> conflicts;
@@ -552,16 +590,19 @@ bool DecisionForm::SaveToDisk() {
     if (conflicts.empty()) {
         // Say so: a silent save leaves the teacher wondering whether the typing reached the disk.
         // A short file filled, or a long one's tail kept, is said with it.
-        const std::string filled =
-            wasCutShort
-                ? " It had been cut short (" + std::to_string(shortBytes) + " of its " +
-                      std::to_string(kDecisionValues * sizeof(float)) +
-                      " bytes) and is whole now: a new file's values (0, and 999 in the limits) stand "
-                      "where decisions were missing, so that a Run of a quarter they belonged to fails at "
-                      "the first of them; the teams' decisions are in a backup (README, \"Backing up and "
-                      "restoring games\")."
-            : fileStatus_.gdecstatus.empty() ? ""
-                                             : " " + fileStatus_.gdecstatus + ".";
+        const std::vector<DecisionBlock> lost = LostBlocks(model_.cycles, table_, model_.setup.ggamebanks);
+        const std::string stillLost =
+            lost.empty() ? ""
+                         : LostBlocksText(model_.cycles, lost, model_.setup.ggamebanks) +
+                               ", lost in the cut, stay lost until they are typed again: a Run of a quarter "
+                               "with them fails at the first of them; the teams' decisions are in a backup "
+                               "(README, \"Backing up and restoring games\").";
+        const std::string cut = " It had been cut short (" + std::to_string(shortBytes) + " of its " +
+                                std::to_string(kDecisionValues * sizeof(float)) + " bytes) and is whole now";
+        const std::string filled = wasCutShort          ? cut + (stillLost.empty() ? "." : "; " + stillLost)
+                                   : !stillLost.empty() ? " T" + stillLost.substr(1)
+                                   : fileStatus_.gdecstatus.empty() ? ""
+                                                                    : " " + fileStatus_.gdecstatus + ".";
         ShowInfo("Decisions saved to " + table_.gdecfile + "." + filled, false);
         return true;
     }
@@ -600,8 +641,9 @@ void DecisionForm::RevertToSaved() {
     base_ = CopyDecisionImage(table_);
     newFileTold_ = false;
     NoteQuartersRun();
-    ShowFileStatus(ReadStatusText());
+    // What the file read lost, the shown block among it, is told whole first.
     LoadShownQuarter();
+    ShowFileStatus(ReadStatusText());
     if (quarterTold && status.empty()) KeepShownQuarter(quarterSaid_);
 }
 
@@ -628,6 +670,7 @@ void DecisionForm::DiscardChanges() {
     LoadBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
     RefreshDecisionGrid();
     ColourBanks();
+    TellShownBlock();
 }
 
 }  // namespace tlx

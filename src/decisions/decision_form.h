@@ -171,8 +171,15 @@ class DecisionForm {
     void ShowError(const std::string& text);
     // Whether the value boxes show the game's decisions. Not when the decision file is there but
     // could not be read, nor in the quarters that a run game's missing file held: the boxes are
-    // then empty and take no typing, and the status line says why.
+    // then empty and take no typing, and the status line says why. Nor for a shown bank whose
+    // decisions of the shown quarter a cut of the file took (ShownBlockLost): its boxes are empty
+    // but take typing, and a value typed makes the block an entered one, as a new quarter's.
     bool ValuesShown() const;
+    // Whether the value boxes take typing: wherever the file's decisions are known, lost ones too.
+    bool TakesTyping() const;
+    // Whether the shown bank's decisions of the shown quarter were lost in a cut of the decision
+    // file and not typed again.
+    bool ShownBlockLost() const;
     std::array<BankLabel, kMaxBanks> blab;
     int rowCount = 0;  // rows laid out, 1..rowCount
     int frameHeight = 0;
@@ -208,10 +215,15 @@ class DecisionForm {
     int RunWithoutFile() const;
     // Takes the quarter the game has been run to (runThrough_) as the file is read.
     void NoteQuartersRun();
-    // The last quarter a file cut short holds whole (LastWholeCycle); 4.4 for any other file.
-    int LastWholeShownCycle() const;
-    // "The decision file <path> is cut short: ..." (CutShortText), for a file read short.
+    // "The decision file <path> is cut short (...): ..." (LostDecisionsText), for a file read short
+    // or holding blocks lost in an earlier cut; empty for any other.
     std::string CutShortStatus() const;
+    // Whether the file's decisions of the shown quarter are known: not when the file could not be
+    // read, nor in the quarters a run game's missing file held.
+    bool FileValuesShown() const;
+    // The status line tells of the shown bank's block while it is lost, and gives back what it
+    // said before once the bank shown is not.
+    void TellShownBlock();
     std::string CycleText(int cycle) const;
     // The quarter box's text read as both quarter boxes read a typed label: the quarters it
     // takes lie from "LowD" on, and within those the decision file holds (1.1 to 4.4).
@@ -249,6 +261,13 @@ class DecisionForm {
     // The quarter the game had been run to when the form last read the file (QuartersRunThrough),
     // 0 for a game with nothing run.
     int runThrough_ = 0;
+    // A value was accepted in the shown bank's block that a cut took: the block is typed again,
+    // and the next store makes it an entered one, whatever values were typed.
+    bool lostTyped_ = false;
+    // The status line tells of the shown lost block; what it said before, to give back.
+    bool lostSaid_ = false;
+    std::string beforeLost_;
+    StatusKind beforeLostKind_ = StatusKind::None;
 };
 
 }  // namespace tlx

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "decisions/decision_file_damage.h"
 #include "decisions/decision_numbers.h"
 #include "filesafety/file_io.h"
 #include "filesafety/file_lock.h"
@@ -89,11 +90,22 @@ std::string UnreadNotOverwritten(const GameFileSpot& spot, int gamenumber, Write
            "; it was not overwritten";
 }
 
-// The values from whole value number `from` on as a new game's file holds them.
-void FillAsNew(Single* image, size_t from) {
+// The first value of the first block that a file of `values` whole values does not hold whole.
+size_t WholeBlockValues(size_t values) {
+    return std::min<size_t>(values, kDecisionValues) / kDecisionsPerBank * kDecisionsPerBank;
+}
+
+// The image of a file cut short after `values` whole values, as every read takes it: the blocks it
+// holds whole as it holds them; a bank's block that it holds only in part is lost whole, as is every
+// block after it: what a new game's file holds, the history presets among it, with the blocks of the
+// quarters the teams decide marked lost, so that no part of them is shown or run as decisions and a
+// save keeps them lost.
+void TakeAsCutShort(Single* image, size_t values) {
+    const size_t from = WholeBlockValues(values);
     if (from >= static_cast<size_t>(kDecisionValues)) return;
     const DecisionImage fresh = NewDecisionImage();
     std::copy(fresh.begin() + static_cast<std::ptrdiff_t>(from), fresh.end(), image + from);
+    MarkBlocksLostFrom(image, static_cast<int>(from));
 }
 
 }  // namespace
@@ -222,13 +234,13 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
                              "from a backup (README, \"Backing up and restoring games\")";
         return;
     }
-    // What a short file lacks reads as a new game's file holds it: its limits "no limit" (999),
-    // never 0, which a save would otherwise write into the missing quarters for good. The decisions
-    // it lost are the teams' all the same: the form and a Run tell which quarters are gone.
+    // What a short file lacks is lost, bank by bank and quarter by quarter, and read so: its limits
+    // "no limit" (999), never 0, which a save would otherwise write for good, and its loan rates
+    // marked lost, which no Run takes for the teams' decisions.
     status.gdecread = DecisionFileRead::Short;
     status.gdecbytes = size;
-    FillAsNew(table.gdecbuf.data(), size / 4);
-    status.gdecstatus += "; what it lacks reads as in a new decision file (999, no limit, in the limits)";
+    TakeAsCutShort(table.gdecbuf.data(), size / 4);
+    status.gdecstatus += "; each bank's decisions of a quarter it does not hold whole read as lost";
 }
 
 bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
@@ -307,16 +319,18 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
                 std::to_string(kDecisionFileBytes) + "; the " + std::to_string(tail.size()) +
                 " bytes after its decisions were kept as they were";
     }
-    // What the file holds now; where it has no values (missing, short) it counts as unchanged: as
-    // the form read it, which for a file already short then is as a new decision file holds it.
+    // What the file holds now; where it has no whole block (missing, short) it counts as unchanged:
+    // as the form read it, which for a file already short then is with its blocks lost. A block it
+    // holds only in part is not taken in part: its values kept are no decisions of a whole block.
     DecisionImage now = base;
     if (!missing && size < static_cast<uint64_t>(kDecisionFileBytes)) {
-        const DecisionImage blank = NewDecisionImage();
-        const auto from = static_cast<std::ptrdiff_t>(size / 4);
-        const bool asNew = std::equal(base.begin() + from, base.end(), blank.begin() + from,
-                                      [](Single a, Single b) { return SameBits(&a, &b, 1); });
-        *note = name + " had " + std::to_string(size) + " bytes; it was saved whole, what it lacked " +
-                (asNew ? "as in a new decision file (999, no limit, in the limits)" : "as the form read it");
+        fresh.resize(4 * WholeBlockValues(size / 4));
+        DecisionImage asCut = base;
+        TakeAsCutShort(asCut.data(), size / 4);
+        const bool lost = SameBits(asCut.data(), base.data(), kDecisionValues);
+        *note =
+            name + " had " + std::to_string(size) + " bytes; it was saved whole, what it lacked " +
+            (lost ? "as decisions lost in the cut (999, no limit, in the limits)" : "as the form read it");
     }
     DecodeValues(fresh, now.data());
     *merged = now;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "decisions/decision_file_damage.h"
 #include "decisions/decision_validation.h"
 #include "simulation/model_steps.h"
 #include "simulation/prepare_quarter.h"
@@ -78,6 +79,12 @@ bool ReplayQuarters(ModelState& model, const DecisionTable& decisions, int last,
     for (model.gcurrentcycle = 1; model.gcurrentcycle <= last; ++model.gcurrentcycle) {
         const int c = model.gcurrentcycle;
         if (const int bank = PrepareQuarter(model, decisions); bank != 0) {
+            // Decisions a cut took are no team's to complete: the way back is a backup.
+            if (BankDecisionsLost(model.d, bank)) {
+                model.grunmessage =
+                    "Run Failed, " + LostBlockText({model.gcycleyear(c), model.gcyclequarter(c), bank});
+                return false;
+            }
             // The line as teachers know it, then which rates the bank still lacks in that quarter.
             model.grunmessage = "Run Failed, incomplete decisions for Bank " + std::to_string(bank) +
                                 " Quarter " + CycleLabelText(model, c) + ": " +

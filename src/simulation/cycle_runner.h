@@ -29,7 +29,9 @@ class RunObserver {
 // reached. On success grunfailed = 0, the state is that of the close of the last
 // quarter and gcurrentcycle = the last quarter run (glastruncycle). On failure grunfailed = -1,
 // grunmessage names the failing bank and quarter and the rates it lacks ("Run Failed, incomplete
-// decisions for Bank 2 Quarter 2.3: the high loan rate is 0"), and the current quarter is the one
+// decisions for Bank 2 Quarter 2.3: the high loan rate is 0"), or says that a cut of the decision
+// file took the bank's decisions of that quarter ("Run Failed, the decisions of Bank 2 in 2.3 were
+// lost when the decision file was cut short"), and the current quarter is the one
 // the run was given, with all that follows from it (SetCurrentCycle), so that the game stays where
 // the teacher and the settings file have it; the observer hears nothing of the failing quarter.
 void RunCycle(ModelState& model, const DecisionTable& decisions, RunObserver* observer = nullptr);

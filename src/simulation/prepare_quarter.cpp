@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "decisions/bank_decisions.h"
+#include "decisions/decision_file_damage.h"
 #include "decisions/decision_numbers.h"
 #include "platform/developer_sheet.h"
 #include "simulation/yield_tables.h"
@@ -51,11 +52,18 @@ void SetRunSwitches(ModelState& model, int c, int n) {
     model.gintparm(SwitchQuarter) = model.gcurquarter;
 }
 
-// Loads every bank's decisions; returns the first bank whose five loan rates are not all given
-// (the run fails), or 0. Negative rates pass.
+// Loads every bank's decisions; returns the first bank whose decisions were lost in a cut of the
+// decision file, else the first whose five loan rates are not all given (the run fails), or 0.
+// Negative rates pass.
 int LoadDecisions(ModelState& model, const DecisionTable& decisions, int n) {
     for (int b = 1; b <= n; ++b) LoadBankDecisions(decisions, model.d, b, model.gcuryear, model.gcurquarter);
     model.grunfailed = 0;
+    for (int b = 1; b <= n; ++b) {
+        if (BankDecisionsLost(model.d, b)) {
+            model.grunfailed = -1;
+            return b;
+        }
+    }
     for (int b = 1; b <= n; ++b) {
         for (int k = PrimeLoanRate; k <= ConsumerLoanRate; ++k) {
             if (model.d(b, k) == 0) {

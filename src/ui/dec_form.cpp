@@ -308,7 +308,7 @@ void DecForm::Sync() {
         setText(lab_[r], f.boxes.DecLab(r));
         setText(box_[r], f.boxes.DecBox(r));
         // Decisions the file holds but could not give are not shown, and none is typed over them.
-        if (f.HoldsDecision(static_cast<int16_t>(r))) box_[r]->setReadOnly(!f.ValuesShown());
+        if (f.HoldsDecision(static_cast<int16_t>(r))) box_[r]->setReadOnly(!f.TakesTyping());
         setText(rem_[r], f.boxes.DecRem(r));
         lab_[r]->setCursorPosition(0);
         rem_[r]->setCursorPosition(0);

@@ -1,15 +1,21 @@
 // A run game's decision file cut short is damaged, and said so as a missing one is: at the start,
-// on choosing the game, in the decision form, by a Run and by a save, with the quarters it still
-// holds and the backup to restore it from; no Run replays the missing decisions as a new file's, and
-// the form's first Save writes what the teacher typed.
+// on choosing the game, in the decision form, by a Run and by a save, with the quarters and banks it
+// still holds and the backup to restore it from. A bank's block that the cut took is lost whole and
+// stays lost through every save until it is typed again: no Run replays it, and the form's first
+// Save writes what the teacher typed.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "commands/main_commands_fixture.h"
+#include "decisions/decision_file_damage.h"
 #include "decisions/decision_form.h"
+#include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
 #include "support/run_checks.h"
 
@@ -28,37 +34,83 @@ bool Holds(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// A game of two banks run to 2.4 (it stands at 3.1, whose decisions are entered), its file cut at
-// three lengths: inside the history, inside the quarters run, after them.
-TEST(CutShortDecisionsTest, EveryCommandTellsWhatTheFileHoldsAndTheFirstSaveKeepsWhatWasTyped) {
+// The file's value of decision k of bank b in cycle c (2.2 is cycle 6), as bits.
+uint32_t FileBits(const std::string& file, int bank, int cycle, int k) {
+    std::ifstream in(file, std::ios::binary);
+    const int year = (cycle + 3) / 4, quarter = (cycle - 1) % 4 + 1;
+    in.seekg(4 * (DecisionValueNumber(year, quarter, bank, k) - 1));
+    uint32_t bits = 0;
+    in.read(reinterpret_cast<char*>(&bits), 4);
+    return bits;
+}
+
+std::string Label(int cycle) {
+    return std::to_string((cycle + 3) / 4) + "." + std::to_string((cycle - 1) % 4 + 1);
+}
+
+// A game run to 2.4 (it stands at 3.1, whose decisions are entered), its file cut at one length,
+// through the start, the form, a save of a value typed for 3.1 and a Run: a bank's block of a
+// quarter that the file does not hold whole is lost whole, and stays lost after the save; no Run
+// takes it for the teams' decisions, and every command says the same of it.
+TEST(CutShortDecisionsTest, ABlockNotWhollyInTheFileStaysLostThroughTheFormASaveAndARun) {
     const std::string restore = "restore it from a backup (README, \"Backing up and restoring games\")";
+    // 2.3 (cycle 7) is quarter slot 10, at bytes 38,400 on, 480 bytes a bank; its loan rates are
+    // values 6 to 10 of a bank's block, bytes 20 to 39 of it.
     struct Case {
         const char* name;
+        int banks;
         int bytes;
-        std::string holds;  // what follows "is cut short: "
-        int firstLost;      // the first quarter lost (cycle); the form shows it empty when run
+        std::string holds;        // what follows "is cut short (it has N of its 76800 bytes): "
+        int lostCycle, lostBank;  // a block the cut took
+        int runCycle;             // the quarter run after the save
+        std::string ran;          // how that Run's line starts
     } cases[] = {
-        {"inside the history", 10000,
-         "it holds none of the quarters the game has run (2.2 to 2.4), and the decisions from 1.1 on are "
-         "lost (it has 10000 of its 76800 bytes)",
-         1},
-        // 2.2 of both banks ends at byte 35,520; 2.3 would end at 39,360.
-        {"inside the quarters run", 39000,
-         "it holds 2.2 of the quarters the game has run (2.2 to 2.4), and the decisions from 2.3 on are lost "
-         "(it has 39000 of its 76800 bytes)",
-         7},
-        // 2.4 ends at byte 43,200; 3.1, entered but not run, would end at 47,040.
-        {"after the quarters run", 45000,
-         "it holds every quarter the game has run (2.2 to 2.4), and the decisions from 3.1 on are lost (it "
-         "has 45000 of its 76800 bytes)",
-         9},
+        {"inside bank 2's block of 2.3 after its loan rates", 2, 39000,
+         "it holds 2.2 of the quarters the game has run (2.2 to 2.4) whole, and the decisions of 2.3 (Bank "
+         "2) "
+         "and from 2.4 on are lost",
+         7, 2, 7,
+         "Run Failed, the decisions of Bank 2 in 2.3 were lost when the decision file was cut short; the "
+         "decision file "},
+        {"inside bank 8's block of 2.3 after its loan rates", 8, 41920,
+         "it holds 2.2 of the quarters the game has run (2.2 to 2.4) whole, and the decisions of 2.3 (Bank "
+         "8) "
+         "and from 2.4 on are lost",
+         7, 8, 7,
+         "Run Failed, the decisions of Bank 8 in 2.3 were lost when the decision file was cut short"},
+        {"inside bank 2's block of 2.3 before its loan rates", 2, 38892,
+         "it holds 2.2 of the quarters the game has run (2.2 to 2.4) whole, and the decisions of 2.3 (Bank "
+         "2) "
+         "and from 2.4 on are lost",
+         7, 2, 7,
+         "Run Failed, the decisions of Bank 2 in 2.3 were lost when the decision file was cut short"},
+        // 2.4 of the two banks in play ends at byte 43,200.
+        {"exactly at 2.4's end", 2, 43200,
+         "it holds every quarter the game has run (2.2 to 2.4) whole, and the decisions from 3.1 on are lost",
+         9, 2, 8, "Finished Running Cycle 2.4; the decision file "},
+        {"one value short of 2.4's end", 2, 43196,
+         "it holds 2.2 to 2.3 of the quarters the game has run (2.2 to 2.4) whole, and the decisions of 2.4 "
+         "(Bank 2) and from 3.1 on are lost",
+         8, 2, 8,
+         "Run Failed, the decisions of Bank 2 in 2.4 were lost when the decision file was cut short"},
+        {"one value over 2.4's end", 2, 43204,
+         "it holds every quarter the game has run (2.2 to 2.4) whole, and the decisions from 3.1 on are lost",
+         9, 2, 8, "Finished Running Cycle 2.4; the decision file "},
+        {"at 0 bytes", 2, 0,
+         "it holds none of the quarters the game has run (2.2 to 2.4) whole, and the decisions from 2.2 on "
+         "are "
+         "lost",
+         6, 1, 7,
+         "Run Failed, the decisions of Bank 1 in 2.2 were lost when the decision file was cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::FixtureGame game("cut_short",
-                               {.banks = 2, .currentCycle = 9, .decidedThrough = 9, .highCycle = 8});
+                               {.banks = c.banks, .currentCycle = 9, .decidedThrough = 9, .highCycle = 8});
         fs::resize_file(game.DecisionFile(), c.bytes);
-        const std::string told = "he decision file " + game.DecisionFile() + " is cut short: " + c.holds;
+        const std::string file = game.DecisionFile();
+        const std::string told = "he decision file " + file + " is cut short (it has " +
+                                 std::to_string(c.bytes) + " of its 76800 bytes): " + c.holds;
         test::Program p(game.Folder());
         const std::string& status = p.commands.View().status;
 
@@ -67,66 +119,120 @@ TEST(CutShortDecisionsTest, EveryCommandTellsWhatTheFileHoldsAndTheFirstSaveKeep
         p.commands.ChooseGame(0);
         EXPECT_TRUE(Holds(status, told + ": " + restore)) << status;
 
-        // The form: told, the quarters run that the file does not hold shown empty.
+        // The form: the file told; the lost block empty, in words on the line, its bank not green;
+        // a block that the file holds whole shown.
         {
             auto form = OpenForm(p.gs);
             EXPECT_TRUE(form->status.starts_with("T" + told)) << form->status;
-            EXPECT_TRUE(Holds(form->status, "Restore it from a backup")) << form->status;
-            EXPECT_FALSE(Holds(form->status, "999")) << form->status;
-            for (int cycle = 6; cycle <= 9; ++cycle) {
-                form->SwitchQuarter(cycle);
-                EXPECT_EQ(form->ValuesShown(), cycle < c.firstLost || cycle > 8) << "cycle " << cycle;
-            }
-            EXPECT_EQ(fs::file_size(game.DecisionFile()), static_cast<uintmax_t>(c.bytes));
+            form->SwitchQuarter(c.lostCycle);
+            form->SwitchBank(c.lostBank - 1);
+            EXPECT_FALSE(form->ValuesShown());
+            EXPECT_TRUE(form->TakesTyping());
+            EXPECT_TRUE(form->status.starts_with("The decisions of Bank " + std::to_string(c.lostBank) +
+                                                 " in " + Label(c.lostCycle) +
+                                                 " were lost when the decision file was cut short"))
+                << form->status;
+            EXPECT_TRUE(Holds(form->status, restore)) << form->status;
+            EXPECT_EQ(form->blab[c.lostBank - 1].text, DecisionForm::kDarkRed);
+            // 2.2 of bank 1 ends at byte 35,040.
+            form->SwitchQuarter(6);
+            form->SwitchBank(0);
+            EXPECT_EQ(form->ValuesShown(), c.bytes >= 35040);
+            EXPECT_EQ(form->blab[0].text, c.bytes >= 35040 ? DecisionForm::kGreen : DecisionForm::kDarkRed);
+            EXPECT_EQ(fs::file_size(file), static_cast<uintmax_t>(c.bytes));
         }
 
-        // A Run of 3.1, which the file lost in every case, runs nothing and names the file.
-        p.commands.RunButton();
-        EXPECT_TRUE(
-            status.starts_with("Run Failed, nothing was run, as the decisions of 3.1 or a quarter before "
-                               "it are lost: the decision file " +
-                               game.DecisionFile() + " is cut short: " + c.holds + ": " + restore))
-            << status;
-        EXPECT_FALSE(Holds(status, "incomplete")) << status;
-        EXPECT_FALSE(p.commands.PrintEnabled());
-        EXPECT_EQ(game.Setting("CurrentCycle"), "9");
-        // The quarters it holds still run, and the line names the file as cut short.
-        ASSERT_TRUE(p.commands.PeriodLeave("2.4"));
-        p.commands.RunButton();
-        if (c.firstLost > 8) {
-            EXPECT_TRUE(status.starts_with("Finished Running Cycle 2.4")) << status;
-            EXPECT_TRUE(Holds(status, "t" + told)) << status;
-        } else {
-            EXPECT_TRUE(status.starts_with("Run Failed, nothing was run, as the decisions of 2.4")) << status;
-        }
-
-        // A value typed for 3.1 is saved by the first Save, which writes the file whole and says
-        // what now stands where the decisions were missing; the next Run of 3.1 fails where a quarter's
-        // loan rates are a new file's 0, never passing them for the teams' decisions.
+        // A value typed for 3.1 is saved, and the file whole; the lost block stays lost in it: its
+        // loan rates marked, the rest as a new file holds it, nothing of what the cut kept of it.
         {
             auto form = OpenForm(p.gs);
             form->SwitchQuarter(9);
             form->BoxEdited(8, "25");
             EXPECT_TRUE(form->SaveToDisk()) << form->status;
             EXPECT_TRUE(form->status.starts_with("Decisions saved to ")) << form->status;
-            EXPECT_TRUE(
-                Holds(form->status, "It had been cut short (" + std::to_string(c.bytes) +
-                                        " of its 76800 bytes) and is whole now: a new file's values (0, "
-                                        "and 999 in the limits) stand where decisions were missing"))
+            EXPECT_TRUE(Holds(form->status, "It had been cut short (" + std::to_string(c.bytes) +
+                                                " of its 76800 bytes) and is whole now; the decisions "))
                 << form->status;
-            EXPECT_EQ(fs::file_size(game.DecisionFile()), 76800u);
+            EXPECT_TRUE(Holds(form->status,
+                              ", lost in the cut, stay lost until they are typed again: a Run of "
+                              "a quarter with them fails at the first of them"))
+                << form->status;
+            EXPECT_EQ(fs::file_size(file), 76800u);
         }
-        {
-            auto again = OpenForm(p.gs);
-            again->SwitchQuarter(9);
-            EXPECT_TRUE(again->ValuesShown());
-            EXPECT_EQ(again->boxes.DecBox(8), "25");
+        const DecisionImage fresh = NewDecisionImage();
+        const int lostYear = (c.lostCycle + 3) / 4, lostQuarter = (c.lostCycle - 1) % 4 + 1;
+        for (int k = 1; k <= 120; ++k) {
+            const bool rate = k >= PrimeLoanRate && k <= ConsumerLoanRate;
+            const float blank =
+                fresh[static_cast<size_t>(DecisionValueNumber(lostYear, lostQuarter, c.lostBank, k) - 1)].f();
+            EXPECT_EQ(FileBits(file, c.lostBank, c.lostCycle, k),
+                      rate ? kLostDecisionBits : std::bit_cast<uint32_t>(blank))
+                << "decision " << k;
         }
-        ASSERT_TRUE(p.commands.PeriodLeave("3.1"));
+
+        // The start says the same of the file saved.
+        p.commands.Startup();
+        EXPECT_TRUE(Holds(status, "he decision file " + file + " was cut short, and saved since: "))
+            << status;
+
+        // The Run of the quarter fails at the lost block, never on values no team gave, and names the
+        // backup; one of quarters held whole goes through and names the file.
+        ASSERT_TRUE(p.commands.PeriodLeave(Label(c.runCycle)));
         p.commands.RunButton();
-        EXPECT_TRUE(status.starts_with("Run Failed, incomplete decisions for Bank ")) << status;
-        EXPECT_EQ(game.Setting("CurrentCycle"), "9");
+        EXPECT_TRUE(status.starts_with(c.ran)) << status;
+        EXPECT_TRUE(Holds(status, "he decision file " + file + " was cut short, and saved since: "))
+            << status;
+        EXPECT_TRUE(Holds(status, restore)) << status;
+        EXPECT_FALSE(Holds(status, "incomplete")) << status;
+        EXPECT_EQ(p.commands.PrintEnabled(), c.ran.starts_with("Finished"));
     }
+}
+
+// A value typed for a quarter run whose block the cut took is kept: the save writes it, the block
+// counts as entered, as a new quarter's, and a Run then asks for the rates not typed yet.
+TEST(CutShortDecisionsTest, AValueTypedInALostRunQuarterIsSaved) {
+    test::FixtureGame game("cut_short_typed",
+                           {.banks = 2, .currentCycle = 9, .decidedThrough = 9, .highCycle = 8});
+    fs::resize_file(game.DecisionFile(), 39000);  // inside bank 2's block of 2.3, after its loan rates
+    test::Program p(game.Folder());
+    p.commands.Startup();
+    auto form = OpenForm(p.gs);
+    const int prime = p.gs.decisions.gprimeraterow;
+    form->SwitchQuarter(7);
+    const std::string typed = form->boxes.DecBox(prime);  // bank 1's rate, which the limits take
+    {
+        ASSERT_FALSE(typed.empty());
+        form->SwitchBank(1);
+        ASSERT_FALSE(form->ValuesShown());
+        EXPECT_EQ(form->boxes.DecBox(prime), "");
+        form->BoxEdited(prime, typed);
+        EXPECT_EQ(form->DecBox_KeyUp(prime, FormKey::Return).refused, false) << form->status;
+        EXPECT_TRUE(form->SaveToDisk()) << form->status;
+        // The block is entered now: shown, its other rates not given, its bank not green.
+        EXPECT_TRUE(form->ValuesShown());
+        EXPECT_EQ(form->boxes.DecBox(prime), typed);
+        EXPECT_EQ(form->blab[1].text, DecisionForm::kDarkRed);
+        EXPECT_TRUE(Holds(form->status, "; the decisions from 2.4 on, lost in the cut, stay lost until"))
+            << form->status;
+    }
+    form.reset();
+    EXPECT_NEAR(std::bit_cast<float>(FileBits(game.DecisionFile(), 2, 7, PrimeLoanRate)),
+                std::stod(typed) / 100, 1e-6);
+    EXPECT_EQ(FileBits(game.DecisionFile(), 2, 7, HighLoanRate), 0u);
+    {
+        auto again = OpenForm(p.gs);
+        again->SwitchQuarter(7);
+        again->SwitchBank(1);
+        EXPECT_TRUE(again->ValuesShown());
+        EXPECT_EQ(again->boxes.DecBox(prime), typed);
+    }
+    ASSERT_TRUE(p.commands.PeriodLeave("2.3"));
+    p.commands.RunButton();
+    EXPECT_TRUE(
+        p.commands.View().status.starts_with("Run Failed, incomplete decisions for Bank 2 Quarter 2.3: the "
+                                             "high, medium, consumer and real estate loan "
+                                             "rates are 0"))
+        << p.commands.View().status;
 }
 
 // A new game's file cut short loses what was entered for 2.2: told as such, with no quarter run.
@@ -138,8 +244,7 @@ TEST(CutShortDecisionsTest, ANewGamesFileCutShortIsToldToo) {
     EXPECT_TRUE(
         Holds(p.commands.View().status,
               "he decision file " + game.DecisionFile() +
-                  " is cut short: it holds the quarters up to 1.4, and the decisions from 2.1 on are lost "
-                  "(it has 30000 of its 76800 bytes)"))
+                  " is cut short (it has 30000 of its 76800 bytes): the decisions from 2.2 on are lost"))
         << p.commands.View().status;
 }
 

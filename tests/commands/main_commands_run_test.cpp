@@ -475,7 +475,7 @@ TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
 
 // A run whose decision file is missing works on zeros, and one cut short runs nothing of what it
 // lost: the status line names the file, after the outcome of a run that got through (the history
-// quarters need no decisions), or as the reason the run failed.
+// quarters need no decisions), or after the lost block the run failed at.
 TEST(MainCommandsTest, RunTellsOfAMissingOrShortDecisionFile) {
     struct Case {
         const char* name;
@@ -485,18 +485,17 @@ TEST(MainCommandsTest, RunTellsOfAMissingOrShortDecisionFile) {
         const char* note;
     } cases[] = {
         {"main_run_nofile", 4, -1, "Finished Running Cycle 1.4; ", "DECIS01.TLX not found in "},
-        {"main_run_short_history", 4, 400,
-         "Run Failed, nothing was run, as the decisions of 1.4 or a quarter before it are lost: the decision "
-         "file ",
-         "DECIS01.TLX is cut short: it holds no quarter whole, and the decisions from 1.1 on are lost (it "
-         "has 400 "
-         "of its 76800 bytes): restore it from a backup"},
+        // The history quarters are the system's presets: a Run of them takes nothing a team gave.
+        {"main_run_short_history", 4, 400, "Finished Running Cycle 1.4; ",
+         "DECIS01.TLX is cut short (it has 400 of its 76800 bytes): the decisions from 2.2 on are lost: "
+         "restore "
+         "it from a backup"},
         {"main_run_short_run", 7, 400,
-         "Run Failed, nothing was run, as the decisions of 2.3 or a quarter before it are lost: the decision "
-         "file ",
-         "DECIS01.TLX is cut short: it holds none of the quarters the game has run (2.2), and the decisions "
-         "from "
-         "1.1 on are lost (it has 400 of its 76800 bytes): restore it from a backup"},
+         "Run Failed, the decisions of Bank 1 in 2.2 were lost when the decision file was cut short; the "
+         "decision file ",
+         "DECIS01.TLX is cut short (it has 400 of its 76800 bytes): it holds none of the quarters the game "
+         "has "
+         "run (2.2) whole, and the decisions from 2.2 on are lost: restore it from a backup"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "decisions/decision_file_damage.h"
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_state.h"
 #include "filesafety/class_folder.h"
@@ -141,18 +144,26 @@ TEST_F(DecisionFileTest, MissingShortAndLongFilesAreReportedAndNothingLeaks) {
         ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
         EXPECT_EQ(parts.decisionStatus.gdecstatus.rfind(c.status, 0), 0u)
             << c.name << ": " << parts.decisionStatus.gdecstatus;
-        // What an existing short file lacks reads as in a new decision file; a missing file reads
-        // as zeros.
+        // What an existing short file lacks reads as in a new decision file, each bank's block of
+        // the quarters from 2.2 on with its loan rates marked lost; a missing file reads as zeros.
+        // The blocks it holds whole are read (300 values: the first two and a half blocks).
         const DecisionImage fresh = NewDecisionImage();
-        for (int i = 0; i < kDecisionValues; ++i)
-            ASSERT_EQ(parts.decisions.gdecbuf(i).f(), i < c.values_read ? 1.0f
-                                                      : c.bytes < 0     ? 0.0f
-                                                                        : fresh[static_cast<size_t>(i)].f())
+        const int whole = c.values_read / 120 * 120;
+        for (int i = 0; i < kDecisionValues; ++i) {
+            const bool rate = i % 120 >= PrimeLoanRate - 1 && i % 120 <= ConsumerLoanRate - 1;
+            const uint32_t expected =
+                std::bit_cast<uint32_t>(i < whole     ? 1.0f
+                                        : c.bytes < 0 ? 0.0f
+                                                      : fresh[static_cast<size_t>(i)].f());
+            ASSERT_EQ(std::bit_cast<uint32_t>(parts.decisions.gdecbuf(i).f()),
+                      i >= whole && c.bytes >= 0 && i >= DecisionBlockStart(2, 2, 1) && rate
+                          ? kLostDecisionBits
+                          : expected)
                 << c.name << " element " << i;
+        }
         if (c.bytes >= 0 && c.bytes < 76800) {
             EXPECT_NE(parts.decisionStatus.gdecstatus.find(
-                          "; what it lacks reads as in a new decision file (999, no "
-                          "limit, in the limits)"),
+                          "; each bank's decisions of a quarter it does not hold whole read as lost"),
                       std::string::npos)
                 << parts.decisionStatus.gdecstatus;
         }
@@ -557,7 +568,8 @@ TEST_F(BlockSaveTest, AMissingOrShortFileIsWrittenWhole) {
 }
 
 // A file read short or empty: a value saved into it writes the file whole, and every maximum
-// limit of the quarters it lacked is 999 ("no limit") as in a new file, never 0; the save says so.
+// limit of the quarters it lacked is 999 ("no limit") as in a new file, never 0, their loan rates
+// marked lost from 2.2 on; the save says so.
 // A file too long keeps the bytes after its decisions, and says so.
 TEST_F(BlockSaveTest, AShortFileIsFilledAsANewFileAndALongOneKeepsItsTail) {
     const DecisionImage fresh = NewDecisionImage();
@@ -567,9 +579,10 @@ TEST_F(BlockSaveTest, AShortFileIsFilledAsANewFileAndALongOneKeepsItsTail) {
         int size;
         const char* said;
     } cases[] = {
-        {"empty", 0, "DECIS03.TLX had 0 bytes; it was saved whole, what it lacked as in a new decision file"},
+        {"empty", 0,
+         "DECIS03.TLX had 0 bytes; it was saved whole, what it lacked as decisions lost in the cut"},
         {"short", 40000,
-         "DECIS03.TLX had 40000 bytes; it was saved whole, what it lacked as in a new decision file"},
+         "DECIS03.TLX had 40000 bytes; it was saved whole, what it lacked as decisions lost in the cut"},
         {"long", 76800 + 13,
          "DECIS03.TLX has 76813 bytes, expected 76800; the 13 bytes after its decisions were kept"},
     };
@@ -591,11 +604,17 @@ TEST_F(BlockSaveTest, AShortFileIsFilledAsANewFileAndALongOneKeepsItsTail) {
             EXPECT_EQ(now.substr(0, 76800).size(), 76800u);
             continue;
         }
-        for (int q = c.size / 4; q < kDecisionValues; ++q) {
+        // The blocks it lacked are lost: a new file's values, and from 2.2 on their loan rates
+        // marked lost, which a Run refuses.
+        for (int q = c.size / 4 / 120 * 120; q < kDecisionValues; ++q) {
             if (q == DecisionValueNumber(2, 2, 1, 6) - 1) continue;
-            float v;
+            uint32_t v;
             std::memcpy(&v, now.data() + 4 * q, 4);
-            ASSERT_EQ(v, fresh[static_cast<size_t>(q)].f()) << "value " << q + 1;
+            const bool rate = q % 120 >= PrimeLoanRate - 1 && q % 120 <= ConsumerLoanRate - 1;
+            ASSERT_EQ(v, rate && q >= DecisionBlockStart(2, 2, 1)
+                             ? kLostDecisionBits
+                             : std::bit_cast<uint32_t>(fresh[static_cast<size_t>(q)].f()))
+                << "value " << q + 1;
         }
     }
 }

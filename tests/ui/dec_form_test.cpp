@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -271,7 +272,8 @@ class DecFormTest : public QObject {
 
     // A file cut short: the form says so and what it still holds; its first save writes what was
     // typed and the file whole, with a new file's values where the decisions were missing ("no
-    // limit" in the maximum limits, never 0), and says so.
+    // limit" in the maximum limits, never 0) and their loan rates marked lost, and says so. A quarter
+    // it lost shows empty boxes that take typing, and what is typed there is saved.
     void aShortFileIsSavedWholeAndSaysSo() {
         const QString path = dir.path() + "/DECIS03.TLX";
         QVERIFY(QFile::resize(path, 40000));
@@ -281,8 +283,7 @@ class DecFormTest : public QObject {
             return f.statusLabel()->toolTip().isEmpty() ? f.statusLabel()->text()
                                                         : f.statusLabel()->toolTip();
         };
-        QVERIFY2(told().contains("is cut short: ") && told().contains("(it has 40000 of its 76800 bytes)"),
-                 qPrintable(told()));
+        QVERIFY2(told().contains("is cut short (it has 40000 of its 76800 bytes): "), qPrintable(told()));
         TypeInto(f, f.valueBox(7), "9.85");
         QTest::keyClick(f.valueBox(7), Qt::Key_Return);
         Click(f, f.saveButton());
@@ -293,7 +294,23 @@ class DecFormTest : public QObject {
                  qPrintable(said));
         QCOMPARE(FileBytes().size(), size_t(76800));
         QCOMPARE(FileValue(4, 4, 2, 38), 999.0f);
+        QVERIFY(std::isnan(FileValue(2, 4, 1, 6)));
         Grab(f, "dec_form_short_file_saved.png");
+
+        // 2.4 lies wholly after the cut.
+        Click(f, f.quarterBox());
+        QTest::keyClick(f.quarterBox(), Qt::Key_Plus);
+        QTest::keyClick(f.quarterBox(), Qt::Key_Plus);
+        QCOMPARE(f.quarterBox()->text(), QString("2.4"));
+        const QString prime = Max(2);
+        QVERIFY(!f.valueBox(2)->isReadOnly());
+        QCOMPARE(f.valueBox(2)->text(), QString());
+        TypeInto(f, f.valueBox(2), prime);
+        QTest::keyClick(f.valueBox(2), Qt::Key_Return);
+        Click(f, f.saveButton());
+        QCOMPARE(FileValue(2, 4, 1, 6), Stored(prime));
+        QCOMPARE(FileValue(2, 4, 1, 7), 0.0f);
+        QCOMPARE(f.valueBox(2)->text(), prime);
     }
 
     void refusedValueKeepsTheFocus() {
