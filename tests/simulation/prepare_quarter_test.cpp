@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "decisions/decision_file_damage.h"
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/history_presets.h"
@@ -220,6 +222,22 @@ TEST_F(PrepareQuarterTest, IncompleteDecisionsNameTheMissingRates) {
         ASSERT_EQ(Prepare(7), 2) << c.text;
         EXPECT_EQ(MissingLoanRatesText(parts_->model, 2), c.text);
         EXPECT_EQ(MissingLoanRatesText(parts_->model, 1), "");  // negative, but given
+    }
+}
+
+// Decisions a cut of the decision file took (a loan rate marked lost) stop the quarter at their
+// bank, before a bank whose rates are only not given: they are no team's to complete. One rate
+// marked is enough; nothing is carried over.
+TEST_F(PrepareQuarterTest, ALostBlockStopsTheQuarterBeforeAnIncompleteOne) {
+    for (int rate = PrimeLoanRate; rate <= ConsumerLoanRate; ++rate) {
+        SetUp();
+        SetDecision(1, 7, HighLoanRate, 0);
+        SetDecision(3, 7, rate, std::bit_cast<float>(kLostDecisionBits));
+        EXPECT_EQ(Prepare(7), 3) << rate;
+        EXPECT_EQ(parts_->model.grunfailed, -1);
+        EXPECT_TRUE(BankDecisionsLost(parts_->model.d, 3));
+        EXPECT_FALSE(BankDecisionsLost(parts_->model.d, 1));
+        EXPECT_EQ(parts_->model.oo(1, 601).f(), 0.0f);
     }
 }
 
