@@ -526,6 +526,18 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
             return 3;
         });
         ASSERT_GT(flock, 0);
+        // Whatever the test finds, the command's processes (flock and its sleep, of flock's process
+        // group) end as soon as it has read what it needs of them, not when sleep runs out.
+        struct EndedAtOnce {
+            pid_t group;
+            bool reaped = false;
+            ~EndedAtOnce() {
+                if (reaped)
+                    ::kill(-group, SIGKILL);
+                else
+                    test::KillChild(group);
+            }
+        } holders{flock};
         pid_t sleeper = 0;
         for (int n = 0; n < 500 && sleeper == 0; ++n) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -550,7 +562,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
         const std::string said = saveSaid();
         EXPECT_TRUE(said.starts_with(both)) << said;
         const std::string kill = "kill " + std::to_string(flock) + " " + std::to_string(sleeper);
-        EXPECT_TRUE(said.ends_with("; " + b + " or the administrator can end them all with: " + kill))
+        ASSERT_TRUE(said.ends_with("; " + b + " or the administrator can end them all with: " + kill))
             << said;
         if (endAll) {
             // B pastes the command from after "with: " to the end of the line.
@@ -561,11 +573,12 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
                 test::kTeacherB, dir,
                 // std::system runs it as sh -c does.
                 [&] { return std::to_string(std::system(said.substr(at + 7).c_str())); }, &ran));
-            EXPECT_EQ(ran, "0");
+            ASSERT_EQ(ran, "0") << "the command did not end them all";
         } else {
             ::kill(flock, SIGKILL);
         }
         EXPECT_EQ(ExitCode(flock), 128 + (endAll ? SIGTERM : SIGKILL));
+        holders.reaped = true;
         if (!endAll) {
             const std::string again = saveSaid();
             EXPECT_TRUE(again.starts_with("process " + std::to_string(sleeper) + " ('sleep') of " + b +
