@@ -58,7 +58,9 @@ std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockF
 // The lock file serves the class alone: it is made new, never through a link, in the game file's
 // group with no access for anyone outside it (an account that could open it could hold it and stop
 // every save), and one that an account outside the class made is neither used nor locked
-// (OutsidersLockFile).
+// (OutsidersLockFile). It is made whole under a temporary name and only then linked to its name, so
+// no copy ever finds one there that only its maker may open; where two copies make it at once, the
+// one that stands at the name first is the one both use.
 //
 // Hold it only around one read-edit-write, never across a dialog. A locked save that calls another
 // locked save of the same file passes the lock it holds (the inner lock is then held through it);
