@@ -10,6 +10,7 @@
 
 #include "filesafety/game_file_spot.h"
 #include "platform/text_trim.h"
+#include "state/text_chars.h"
 
 namespace tlx {
 
@@ -67,7 +68,7 @@ std::string Quoted(const std::string& line) {
     for (size_t i = 0; i < line.size() && chars < kShown; ++i) {
         const unsigned char c = static_cast<unsigned char>(line[i]);
         if ((c & 0xC0) != 0x80) ++chars;
-        shown += c < 0x20 || c == 0x7F ? '?' : line[i];
+        shown += IsControlByte(c) ? '?' : line[i];
     }
     if (shown.size() < line.size()) {
         // Not inside a character.
@@ -76,13 +77,6 @@ std::string Quoted(const std::string& line) {
         shown += "...";
     }
     return "\"" + shown + "\"";
-}
-
-bool HasControl(const std::string& s) {
-    return std::any_of(s.begin(), s.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return (u < 0x20 && c != '\t') || u == 0x7F;
-    });
 }
 
 // Whose settings follow a header of this name: "game 01's settings", or "the settings" when the
@@ -175,7 +169,7 @@ std::vector<SettingsFault> SettingsFaults(const ProfileText& text) {
             continue;
         }
         for (const ProfileText::SettingLine& key : text.SettingLines(h.name)) {
-            if (!HasControl(key.name) || key.name.find('\0') != std::string::npos)
+            if (!HoldsControlByte(key.name) || key.name.find('\0') != std::string::npos)
                 continue;  // NUL: told above
             faults.push_back({key.line, "line " + std::to_string(key.line) + " " + Quoted(key.text) +
                                             " is a setting whose name holds control characters"});
