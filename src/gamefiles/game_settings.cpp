@@ -233,8 +233,7 @@ class SettingsReader {
         if (!file_.Read()) return;
         std::vector<std::pair<std::string, int>> seen;  // lower-case name, line
         for (const ProfileText::SettingLine& l : file_.Text().SettingLines(section)) {
-            std::string lower = l.name;
-            for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            const std::string lower = AsciiLower(l.name);
             const auto first =
                 std::find_if(seen.begin(), seen.end(), [&](const auto& n) { return n.first == lower; });
             if (first == seen.end()) {

@@ -17,15 +17,7 @@ namespace tlx {
 namespace {
 
 bool SameNoCase(const std::string& a, const char* b) {
-    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return AsciiLower(a) == AsciiLower(b);
 }
 
 // The keys the settings reader writes back into a game's section when they are missing: a
@@ -152,7 +144,7 @@ std::vector<SettingsFault> SettingsFaults(const ProfileText& text) {
     std::unordered_map<std::string, int> first;  // lower-case name -> line of its first header
     for (const ProfileText::HeaderLine& h : text.Headers()) {
         const std::string header = "line " + std::to_string(h.line) + " " + Quoted("[" + h.name + "]");
-        const auto [at, added] = first.try_emplace(Lower(h.name), h.line);
+        const auto [at, added] = first.try_emplace(AsciiLower(h.name), h.line);
         if (!added) {
             faults.push_back({h.line, header + " repeats the section of line " + std::to_string(at->second) +
                                           ", so its settings are read for no game"});
@@ -182,7 +174,7 @@ std::vector<SettingsFault> SettingsFaults(const ProfileText& text) {
         for (const ProfileText::UnreadableLine& l : text.PassedOverLines())
             faults.push_back({l.line, LineWhat(l, "is neither a setting nor a section header"), false});
         for (const ProfileText::HeaderLine& h : text.Headers())
-            if (first.at(Lower(h.name)) == h.line && IsNamelessGame(text, h.name))
+            if (first.at(AsciiLower(h.name)) == h.line && IsNamelessGame(text, h.name))
                 faults.push_back({h.line, "section [" + h.name + "] holds settings but no game name", false});
     }
     std::stable_sort(faults.begin(), faults.end(),
@@ -194,7 +186,7 @@ std::vector<std::string> NamelessGameSections(const ProfileText& text) {
     std::vector<std::string> found;
     std::unordered_map<std::string, int> seen;
     for (const ProfileText::HeaderLine& h : text.Headers())
-        if (seen.try_emplace(Lower(h.name), h.line).second && IsNamelessGame(text, h.name))
+        if (seen.try_emplace(AsciiLower(h.name), h.line).second && IsNamelessGame(text, h.name))
             found.push_back(h.name);
     return found;
 }

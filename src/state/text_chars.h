@@ -1,8 +1,9 @@
-// The small rules about the bytes of a text that the whole program shares: which are control
-// characters.
+// The two small rules about the bytes of a text that the whole program shares: which are control
+// characters, and how a name is compared without regard to case.
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace tlx {
@@ -16,6 +17,15 @@ constexpr bool IsControlByte(unsigned char c) {
 inline bool HoldsControlByte(std::string_view text) {
     return std::any_of(text.begin(), text.end(),
                        [](char c) { return IsControlByte(static_cast<unsigned char>(c)); });
+}
+
+// text with its letters A to Z made small, every other byte as it is: settings keys and section
+// names match in any case, as the settings reader matches them, whatever the system's language.
+inline std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 }  // namespace tlx
