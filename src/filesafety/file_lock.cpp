@@ -66,21 +66,11 @@ std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, c
            FolderWriteAdvice(err, spot.folderFd, folder, advice);
 }
 
-// The status of the game file at spot as it stands at its name (a link there is not followed), or
-// of its folder where no regular file stands there (a file made there takes the folder's group);
-// false where neither can be told.
-bool StatusOfGameFile(const GameFileSpot& spot, struct stat* st) {
-    if (::fstatat(spot.folderFd, spot.name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st->st_mode))
-        return true;
-    return ::fstat(spot.folderFd, st) == 0;
-}
-
-// The game file's group, which its lock file takes.
+// The game file's group (its folder's for a missing file), which its lock file takes.
 bool GroupOfGameFile(const GameFileSpot& spot, gid_t* gid) {
-    struct stat st {};
-    if (!StatusOfGameFile(spot, &st)) return false;
-    *gid = st.st_gid;
-    return true;
+    const FileOrFolder file = FileOrItsFolder(spot);
+    *gid = file.st.st_gid;
+    return file.known;
 }
 
 // Keeps a lock file of this user's, open at fd (of status *st), to the game file's group: an account
@@ -278,30 +268,24 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
 
 bool MadeWithinTheClass(const GameFileSpot& spot, uid_t maker) {
     if (maker == 0 || maker == ::geteuid()) return true;
-    struct stat file {};
-    if (spot.folderFd < 0 || !StatusOfGameFile(spot, &file)) return true;  // nothing to tell it by
-    if (maker == file.st_uid || MemberOf(maker, file.st_gid)) return true;
+    const FileOrFolder file = FileOrItsFolder(spot);
+    if (!file.known) return true;  // nothing to tell it by
+    if (maker == file.st.st_uid || MemberOf(maker, file.st.st_gid)) return true;
     // An account the system's accounts do not know cannot be told to be outside the class (its
     // groups are the kernel's alone): it is not refused on a guess.
     if (AccountName(maker) == std::to_string(maker)) return true;
-    // One that the file's access list lets write it is of the class too. The list is asked of the
-    // file that stands at the name (never through a link), or of the folder for a missing file.
-    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st {};
-    const bool isFile = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const bool may = AccountMayWrite(maker, file, isFile ? fd : spot.folderFd);
-    if (fd >= 0) ::close(fd);
-    return may;
+    // One that the file's access list (the folder's for a missing file) lets write it is of the
+    // class too.
+    return AccountMayWrite(maker, file.st, file.fd);
 }
 
 std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockFile, const struct stat& st,
                               WriteAdvice* advice) {
     if (MadeWithinTheClass(spot, st.st_uid)) return "";
-    struct stat file {};
-    (void)StatusOfGameFile(spot, &file);
+    const FileOrFolder file = FileOrItsFolder(spot);
     std::string said = "its lock file " + ShownName(lockFile) + " was made by " + AccountName(st.st_uid) +
                        ", an account outside the class (neither the owner of " + spot.path +
-                       " nor in its group " + GroupName(file.st_gid) +
+                       " nor in its group " + GroupName(file.st.st_gid) +
                        "), and is not used: an account that holds it could stop every save";
     struct stat folder {};
     const std::string dir = std::filesystem::path(lockFile).parent_path().string();
