@@ -182,7 +182,10 @@ namespace {
 std::string LockFileName(const GameFileSpot& spot) {
     return "." + spot.name + kLockSuffix;
 }
-std::string LockFileShown(const GameFileSpot& spot) {
+
+}  // namespace
+
+std::string FileLock::LockFileShown(const GameFileSpot& spot) {
     namespace fs = std::filesystem;
     // The folder's path as the system keeps it for the descriptor the spot holds: words only.
     std::error_code ec;
@@ -192,12 +195,6 @@ std::string LockFileShown(const GameFileSpot& spot) {
         if (!ec && !real.empty() && real.is_absolute()) dir = real;
     }
     return (dir / LockFileName(spot)).string();
-}
-
-}  // namespace
-
-std::string FileLock::LockFilePath(const GameFileSpot& spot) {
-    return LockFileShown(spot);
 }
 
 FileLock::FileLock(const GameFileSpot& spot, std::chrono::milliseconds wait)

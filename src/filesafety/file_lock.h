@@ -98,10 +98,11 @@ class FileLock {
     // refusal says all there is to do in its text.
     const WriteAdvice& Advice() const { return advice_; }
 
-    // The lock file of the game file at spot, as a path for the words of a message: beside the file
-    // where its copies lie, so that two paths to one file (a link among them) share one lock; a link
-    // followed nowhere has its lock beside the link, in its own folder.
-    static std::string LockFilePath(const GameFileSpot& spot);
+    // The lock file of the game file at spot in the words of a message, never a path any step opens
+    // (the lock file is opened by its name in the spot's folder): beside the file where its copies
+    // lie, so that two paths to one file (a link among them) share one lock; a link followed
+    // nowhere has its lock beside the link, in its own folder.
+    static std::string LockFileShown(const GameFileSpot& spot);
 
   private:
     std::string key_;  // the lock file: its folder's device and inode, and its name there

@@ -234,10 +234,10 @@ TEST(FileLockTest, AFileAndALinkToItShareOneLock) {
     const std::string file = (dir / "GAMEINI.TLX").string();
     WriteAll(file, "[DATA]\r\n");
     std::filesystem::create_symlink(file, dir / "LINK.TLX");
-    EXPECT_EQ(FileLock::LockFilePath(PlaceGameFile(file)),
+    EXPECT_EQ(FileLock::LockFileShown(PlaceGameFile(file)),
               (std::filesystem::weakly_canonical(dir) / ".GAMEINI.TLX.lock").string());
-    EXPECT_EQ(FileLock::LockFilePath(PlaceGameFile((dir / "LINK.TLX").string())),
-              FileLock::LockFilePath(PlaceGameFile(file)));
+    EXPECT_EQ(FileLock::LockFileShown(PlaceGameFile((dir / "LINK.TLX").string())),
+              FileLock::LockFileShown(PlaceGameFile(file)));
 }
 
 // A class folder two teachers share: A's, of the class's group, and a settings file at 664.
@@ -269,7 +269,7 @@ pid_t LockTakerAs(const test::TestUser& user, const std::string& file, int go, i
 TEST(FileLockTest, ALockFileIsNeverSeenHalfMade) {
     const auto dir = test::ScratchDir("lock_made_at_once");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     test::LetEveryonePassTo(dir);
     // Each copy ends when the test does, whichever way it ends.
     struct Taker {
@@ -333,7 +333,7 @@ TEST(FileLockTest, ALockFileIsNeverSeenHalfMade) {
 TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
     const auto dir = test::ScratchDir("lock_of_a_colleague");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     WriteAll(lockFile, "");
     test::Share(lockFile, test::kTeacherA.uid, test::kClassGroup, 0644);
     std::string said;
@@ -367,7 +367,7 @@ TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
 TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
     const auto dir = test::ScratchDir("lock_private");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     const std::string noData = "; it holds no data and may be removed while no copy of the program runs";
     const std::string folder = std::filesystem::path(lockFile).parent_path().string();
     const std::string a = std::to_string(test::kTeacherA.uid), b = std::to_string(test::kTeacherB.uid);
@@ -432,7 +432,7 @@ pid_t HoldLockAs(const test::TestUser& user, const std::string& file, bool other
         if (!test::BecomeUser(user)) ::_exit(2);
         test::DieWithTest();
         if (otherProgram) {
-            const int fd = ::open(FileLock::LockFilePath(PlaceGameFile(file)).c_str(), O_RDONLY);
+            const int fd = ::open(FileLock::LockFileShown(PlaceGameFile(file)).c_str(), O_RDONLY);
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(3);
             ::execl("/bin/sleep", "sleep", "120", static_cast<char*>(nullptr));
             ::_exit(4);
@@ -455,7 +455,7 @@ pid_t HoldLockAs(const test::TestUser& user, const std::string& file, bool other
 TEST(FileLockTest, ALockFileServesTheClassAlone) {
     const auto dir = test::ScratchDir("lock_for_the_class");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     for (const bool madeBefore : {false, true}) {
         SCOPED_TRACE(madeBefore ? "a lock file readable by all" : "no lock file yet");
         std::filesystem::remove(lockFile);
@@ -495,7 +495,7 @@ TEST(FileLockTest, ALockFileServesTheClassAlone) {
 TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
     const auto dir = test::ScratchDir("lock_held_by_whom");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     {
         const FileLock made(PlaceGameFile(file));  // the lock file, made for the class
         ASSERT_TRUE(made.Locked());
@@ -537,7 +537,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     const auto dir = test::ScratchDir("lock_held_with_a_child");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     {
         const FileLock made(PlaceGameFile(file));
         ASSERT_TRUE(made.Locked());
