@@ -263,22 +263,22 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     owner_ = ::getpid();
 }
 
-bool MadeWithinTheClass(const GameFileSpot& spot, uid_t maker) {
-    if (maker == 0 || maker == ::geteuid()) return true;
+bool ShownOutsideTheClass(const GameFileSpot& spot, uid_t maker) {
+    if (maker == 0 || maker == ::geteuid()) return false;
     const FileOrFolder file = FileOrItsFolder(spot);
-    if (!file.known) return true;  // nothing to tell it by
-    if (maker == file.st.st_uid || MemberOf(maker, file.st.st_gid)) return true;
+    if (!file.known) return false;  // nothing to tell it by
+    if (maker == file.st.st_uid || MemberOf(maker, file.st.st_gid)) return false;
     // An account the system's accounts do not know cannot be told to be outside the class (its
     // groups are the kernel's alone): it is not refused on a guess.
-    if (AccountName(maker) == std::to_string(maker)) return true;
+    if (AccountName(maker) == std::to_string(maker)) return false;
     // One that the file's access list (the folder's for a missing file) lets write it is of the
     // class too.
-    return AccountMayWrite(maker, file.st, file.fd);
+    return !AccountMayWrite(maker, file.st, file.fd);
 }
 
 std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockFile, const struct stat& st,
                               WriteAdvice* advice) {
-    if (MadeWithinTheClass(spot, st.st_uid)) return "";
+    if (!ShownOutsideTheClass(spot, st.st_uid)) return "";
     const FileOrFolder file = FileOrItsFolder(spot);
     std::string said = "its lock file " + ShownName(lockFile) + " was made by " + AccountName(st.st_uid) +
                        ", an account outside the class (neither the owner of " + spot.path +

@@ -33,13 +33,14 @@ inline constexpr const char* kLockFolderAdvice = ": that folder must be moved ou
 // administrator's command that shows the processes that have the lock file open.
 std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds);
 
-// Whether account maker may make the lock file of the game file at spot: root, this user, the file's
-// owner, a member of its group or an account its access list lets write it (for a missing file, the
-// folder's), as the system's accounts tell it; an account they do not know is not told to be outside.
-bool MadeWithinTheClass(const GameFileSpot& spot, uid_t maker);
+// Whether the system's accounts show that account maker is outside the class of the game file at
+// spot, and so may not make its lock file: neither root, this user, the file's owner, a member of
+// its group nor an account its access list lets write it (for a missing file, the folder's). An
+// account they do not know, or a file and folder that cannot be looked at, show nothing: false.
+bool ShownOutsideTheClass(const GameFileSpot& spot, uid_t maker);
 
 // Where the lock file at lockFile (of status st) beside the game file at spot was made by an account
-// outside the class (MadeWithinTheClass): "its lock file '<lockFile>' was made by <who>, an account
+// outside the class (ShownOutsideTheClass): "its lock file '<lockFile>' was made by <who>, an account
 // outside the class (neither the owner of <file> nor in its group <group>), and is not used: ...",
 // with the folder's mode as the cause where every account may write the folder; advice learns the
 // lock file to remove and that folder to close to accounts outside the class. Empty otherwise.
