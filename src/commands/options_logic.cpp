@@ -17,6 +17,7 @@
 #include "state/economy.h"
 #include "state/numeric.h"
 #include "state/period_tables.h"
+#include "state/text_chars.h"
 
 namespace tlx {
 
@@ -396,7 +397,7 @@ bool HoldsLineBreak(const std::string& text) {
 // the report files' names unseen. A tab is text, as a spreadsheet's cell brings it.
 size_t ControlAt(const std::string& text, size_t i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if ((c < 0x20 && c != '\t') || c == 0x7F) return 1;
+    if (IsControlByte(c)) return 1;
     if (c == 0xC2 && i + 1 < text.size()) {
         const auto next = static_cast<unsigned char>(text[i + 1]);
         if (next >= 0x80 && next <= 0x9F) return 2;

@@ -16,6 +16,7 @@
 
 #include "filesafety/accounts.h"
 #include "filesafety/file_io.h"
+#include "state/text_chars.h"
 
 namespace tlx {
 
@@ -157,7 +158,7 @@ std::string ShownName(const std::string& text) {
             shown += "\\r";
         } else if (c == '\t') {
             shown += "\\t";
-        } else if (c < 0x20 || c == 0x7F) {
+        } else if (IsControlByte(c)) {
             shown += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
         } else {
             shown += static_cast<char>(c);

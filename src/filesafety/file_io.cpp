@@ -197,11 +197,11 @@ bool TemporaryName(const std::string& name, std::string* made) {
 
 }  // namespace
 
-int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made) {
+int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made, mode_t mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (!TemporaryName(name, made)) return -1;
         const int fd =
-            ::openat(dirFd, made->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            ::openat(dirFd, made->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;

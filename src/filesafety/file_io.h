@@ -87,9 +87,9 @@ bool WriteWhole(int fd, const std::string& bytes);
 // open at dirFd (in the same folder, so that a rename cannot cross file systems), open to write; its
 // name in *made. <n> is a random number, so that no one who may write the folder can put something
 // at the name before it is made; the file is made new (never a link or a file that stands there),
-// with the mode a new file of this user's gets, and is written, given its group and mode and synced
-// only through the descriptor. -1 with errno set when it cannot. A left-over one is removed once its
-// process is gone (stale_files.h).
+// with the mode a new file of this user's gets (no more than mode), and is written, given its group
+// and mode and synced only through the descriptor. -1 with errno set when it cannot. A left-over one
+// is removed once its process is gone (stale_files.h).
 //
 // Puts the file open at fd, made at from, at the name to (replacing what stands there), and checks
 // that from still names that very file before and that to names it after: in a folder others may
@@ -104,7 +104,7 @@ bool WriteWhole(int fd, const std::string& bytes);
 //
 // All four work within the folder open at dirFd, by names in it: a folder opened once stays the
 // folder, whatever is renamed above it meanwhile.
-int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made);
+int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made, mode_t mode = 0666);
 bool RenameMadeFileIn(int dirFd, int fd, const std::string& from, const std::string& to);
 bool NamesOpenFileIn(int dirFd, const std::string& name, int fd);
 void RemoveMadeFileIn(int dirFd, int fd, const std::string& made);

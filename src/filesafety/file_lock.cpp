@@ -4,19 +4,20 @@
 #include "filesafety/file_lock.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/lock_holders.h"
 #include "filesafety/write_advice.h"
@@ -65,62 +66,63 @@ std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, c
            FolderWriteAdvice(err, spot.folderFd, folder, advice);
 }
 
-// The status of the game file at spot as it stands at its name (a link there is not followed), or
-// of its folder where no regular file stands there (a file made there takes the folder's group);
-// false where neither can be told.
-bool StatusOfGameFile(const GameFileSpot& spot, struct stat* st) {
-    if (::fstatat(spot.folderFd, spot.name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st->st_mode))
-        return true;
-    return ::fstat(spot.folderFd, st) == 0;
-}
-
-// The game file's group, which its lock file takes.
+// The game file's group (its folder's for a missing file), which its lock file takes.
 bool GroupOfGameFile(const GameFileSpot& spot, gid_t* gid) {
-    struct stat st {};
-    if (!StatusOfGameFile(spot, &st)) return false;
-    *gid = st.st_gid;
-    return true;
+    const FileOrFolder file = FileOrItsFolder(spot);
+    *gid = file.st.st_gid;
+    return file.known;
 }
 
-// Keeps the lock file open at fd (of status *st) to the game file's group: an account that could open
-// it could hold it and stop every save, so only its owner and the file's group may. A lock file of
-// this user's made before that rule held (readable by all) is given the rule; another user's stays
-// as its owner left it.
-void KeepToTheClass(int fd, const GameFileSpot& spot, bool made, struct stat* st) {
+// Keeps a lock file of this user's, open at fd (of status *st), to the game file's group: an account
+// that could open it could hold it and stop every save, so only its owner and the file's group may.
+// One made before that rule held (readable by all) is given the rule where it could be given the
+// file's group; another user's stays as its owner left it.
+void KeepToTheClass(int fd, const GameFileSpot& spot, struct stat* st) {
     if (st->st_uid != ::geteuid()) return;
     gid_t gid = 0;
     if (GroupOfGameFile(spot, &gid) && st->st_gid != gid && ::fchown(fd, static_cast<uid_t>(-1), gid) == 0)
         (void)::fstat(fd, st);
-    // A lock file that could not be given the file's group keeps its wider mode where it had one, so
-    // that the file's group still reaches it; a new one is closed to everyone else regardless.
-    if ((made || st->st_gid == gid) && (st->st_mode & 07777) != 0660 && ::fchmod(fd, 0660) == 0)
-        (void)::fstat(fd, st);
+    // One that could not be given the file's group keeps its wider mode, so that the group still
+    // reaches it.
+    if (st->st_gid == gid && (st->st_mode & 07777) != 0660 && ::fchmod(fd, 0660) == 0) (void)::fstat(fd, st);
 }
 
-// How many times, a millisecond apart, a lock file another account's copy has just made is opened
-// again before its refusal stands, and how new such a file is (its status changed that recently).
-constexpr int kBeingMadeTries = 200;
-constexpr long kBeingMadeSeconds = 2;
+// Gives the lock file made whole at the temporary name made its own name, never over what stands
+// there: a link where the file system keeps them, else a rename that replaces nothing. False with
+// errno set when it could not (EEXIST where another copy's lock file stands there first).
+bool PutLockFileInPlace(const GameFileSpot& spot, const std::string& made, const std::string& name) {
+    if (::linkat(spot.folderFd, made.c_str(), spot.folderFd, name.c_str(), 0) == 0) return true;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    return ::renameat2(spot.folderFd, made.c_str(), spot.folderFd, name.c_str(), RENAME_NOREPLACE) == 0;
+}
 
-// Whether the lock file at name is one that another account's copy has just made and not yet given
-// to the file's group (KeepToTheClass): a regular file open to its maker alone, changed moments ago.
-// An older one stays as its maker left it and is refused at once.
-bool BeingMade(const GameFileSpot& spot, const std::string& name) {
+// Makes the lock file of that name beside the game file at spot whole before any other copy can
+// find it: under a temporary name, open to this user alone, given the file's group and the mode
+// 0660, and only then put at its name, so that a colleague's copy never meets one that only its
+// maker may open. The descriptor of the lock file with *st its status, or -1 with errno set:
+// EEXIST where a lock file stood at the name first, which is the one to use.
+int MakeLockFile(const GameFileSpot& spot, const std::string& name, struct stat* st) {
+    std::string made;
+    const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &made, 0600);
+    if (fd < 0) return -1;
+    gid_t gid = 0;
+    // Where it cannot be given the file's group, it is still closed to everyone else.
+    if (GroupOfGameFile(spot, &gid)) (void)::fchown(fd, static_cast<uid_t>(-1), gid);
+    const bool placed =
+        ::fchmod(fd, 0660) == 0 && ::fstat(fd, st) == 0 && PutLockFileInPlace(spot, made, name);
     const int err = errno;
-    struct stat st {};
-    timespec now{};
-    const bool made = ::fstatat(spot.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      S_ISREG(st.st_mode) && st.st_uid != ::geteuid() && (st.st_mode & 07777) == 0600 &&
-                      ::clock_gettime(CLOCK_REALTIME, &now) == 0 &&
-                      now.tv_sec - st.st_ctim.tv_sec <= kBeingMadeSeconds;
+    RemoveMadeFileIn(spot.folderFd, fd, made);
+    if (placed) return fd;
+    ::close(fd);
     errno = err;
-    return made;
+    return -1;
 }
 
-// Opens the lock file key of file to lock it: the one that stands there, for reading and writing or
-// else for reading, or a new one, made where nothing stands (never through a link, never over a file
-// made in the meantime). -1 with errno set when it cannot: the first refusal, since in a folder this
-// user may not write, a new file is refused only because none is there yet.
+// Opens the lock file of that name beside the game file at spot to lock it: the one that stands
+// there, for reading and writing or else for reading, or a new one made whole where nothing stands
+// (never through a link, never over a file put there in the meantime). -1 with errno set when it
+// cannot: the first refusal, since in a folder this user may not write, a new file is refused only
+// because none is there yet.
 int OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat* st) {
     if (spot.folderFd < 0) {
         errno = spot.folderError;
@@ -130,35 +132,16 @@ int OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat*
         int fd = OpenFoundFileAt(spot.folderFd, name, O_RDWR, 0, st);
         if (fd < 0 && errno == EACCES) {
             fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, st);
-            // A colleague's copy that has just made the lock file gives it to the class a moment
-            // later: until then only its maker may open it, which is no reason to refuse the save.
-            for (int waited = 0;
-                 fd < 0 && errno == EACCES && waited < kBeingMadeTries && BeingMade(spot, name); ++waited) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                fd = OpenFoundFileAt(spot.folderFd, name, O_RDWR, 0, st);
-                if (fd < 0 && errno == EACCES) fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, st);
-            }
             if (fd < 0 && errno != kNotRegularFile) errno = EACCES;
         }
         if (fd >= 0) {
-            KeepToTheClass(fd, spot, false, st);
+            KeepToTheClass(fd, spot, st);
             return fd;
         }
         if (errno != ENOENT) return -1;
-        fd = ::openat(spot.folderFd, name.c_str(),
-                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            if (::fstat(fd, st) != 0) {
-                const int err = errno;
-                ::close(fd);
-                errno = err;
-                return -1;
-            }
-            KeepToTheClass(fd, spot, true, st);
-            return fd;
-        }
-        // Something was put there since the first open: that is what is opened next.
-        if (errno != EEXIST) return -1;
+        fd = MakeLockFile(spot, name, st);
+        // Where another copy put its lock file there first, that is what is opened next.
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
@@ -199,7 +182,10 @@ namespace {
 std::string LockFileName(const GameFileSpot& spot) {
     return "." + spot.name + kLockSuffix;
 }
-std::string LockFileShown(const GameFileSpot& spot) {
+
+}  // namespace
+
+std::string FileLock::LockFileShown(const GameFileSpot& spot) {
     namespace fs = std::filesystem;
     // The folder's path as the system keeps it for the descriptor the spot holds: words only.
     std::error_code ec;
@@ -209,12 +195,6 @@ std::string LockFileShown(const GameFileSpot& spot) {
         if (!ec && !real.empty() && real.is_absolute()) dir = real;
     }
     return (dir / LockFileName(spot)).string();
-}
-
-}  // namespace
-
-std::string FileLock::LockFilePath(const GameFileSpot& spot) {
-    return LockFileShown(spot);
 }
 
 FileLock::FileLock(const GameFileSpot& spot, std::chrono::milliseconds wait)
@@ -283,32 +263,26 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     owner_ = ::getpid();
 }
 
-bool MadeWithinTheClass(const GameFileSpot& spot, uid_t maker) {
-    if (maker == 0 || maker == ::geteuid()) return true;
-    struct stat file {};
-    if (spot.folderFd < 0 || !StatusOfGameFile(spot, &file)) return true;  // nothing to tell it by
-    if (maker == file.st_uid || MemberOf(maker, file.st_gid)) return true;
+bool ShownOutsideTheClass(const GameFileSpot& spot, uid_t maker) {
+    if (maker == 0 || maker == ::geteuid()) return false;
+    const FileOrFolder file = FileOrItsFolder(spot);
+    if (!file.known) return false;  // nothing to tell it by
+    if (maker == file.st.st_uid || MemberOf(maker, file.st.st_gid)) return false;
     // An account the system's accounts do not know cannot be told to be outside the class (its
     // groups are the kernel's alone): it is not refused on a guess.
-    if (AccountName(maker) == std::to_string(maker)) return true;
-    // One that the file's access list lets write it is of the class too. The list is asked of the
-    // file that stands at the name (never through a link), or of the folder for a missing file.
-    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st {};
-    const bool isFile = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const bool may = AccountMayWrite(maker, file, isFile ? fd : spot.folderFd);
-    if (fd >= 0) ::close(fd);
-    return may;
+    if (AccountName(maker) == std::to_string(maker)) return false;
+    // One that the file's access list (the folder's for a missing file) lets write it is of the
+    // class too.
+    return !AccountMayWrite(maker, file.st, file.fd);
 }
 
 std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockFile, const struct stat& st,
                               WriteAdvice* advice) {
-    if (MadeWithinTheClass(spot, st.st_uid)) return "";
-    struct stat file {};
-    (void)StatusOfGameFile(spot, &file);
+    if (!ShownOutsideTheClass(spot, st.st_uid)) return "";
+    const FileOrFolder file = FileOrItsFolder(spot);
     std::string said = "its lock file " + ShownName(lockFile) + " was made by " + AccountName(st.st_uid) +
                        ", an account outside the class (neither the owner of " + spot.path +
-                       " nor in its group " + GroupName(file.st_gid) +
+                       " nor in its group " + GroupName(file.st.st_gid) +
                        "), and is not used: an account that holds it could stop every save";
     struct stat folder {};
     const std::string dir = std::filesystem::path(lockFile).parent_path().string();

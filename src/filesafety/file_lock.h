@@ -33,13 +33,14 @@ inline constexpr const char* kLockFolderAdvice = ": that folder must be moved ou
 // administrator's command that shows the processes that have the lock file open.
 std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds);
 
-// Whether account maker may make the lock file of the game file at spot: root, this user, the file's
-// owner, a member of its group or an account its access list lets write it (for a missing file, the
-// folder's), as the system's accounts tell it; an account they do not know is not told to be outside.
-bool MadeWithinTheClass(const GameFileSpot& spot, uid_t maker);
+// Whether the system's accounts show that account maker is outside the class of the game file at
+// spot, and so may not make its lock file: neither root, this user, the file's owner, a member of
+// its group nor an account its access list lets write it (for a missing file, the folder's). An
+// account they do not know, or a file and folder that cannot be looked at, show nothing: false.
+bool ShownOutsideTheClass(const GameFileSpot& spot, uid_t maker);
 
 // Where the lock file at lockFile (of status st) beside the game file at spot was made by an account
-// outside the class (MadeWithinTheClass): "its lock file '<lockFile>' was made by <who>, an account
+// outside the class (ShownOutsideTheClass): "its lock file '<lockFile>' was made by <who>, an account
 // outside the class (neither the owner of <file> nor in its group <group>), and is not used: ...",
 // with the folder's mode as the cause where every account may write the folder; advice learns the
 // lock file to remove and that folder to close to accounts outside the class. Empty otherwise.
@@ -58,7 +59,9 @@ std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockF
 // The lock file serves the class alone: it is made new, never through a link, in the game file's
 // group with no access for anyone outside it (an account that could open it could hold it and stop
 // every save), and one that an account outside the class made is neither used nor locked
-// (OutsidersLockFile).
+// (OutsidersLockFile). It is made whole under a temporary name and only then linked to its name, so
+// no copy ever finds one there that only its maker may open; where two copies make it at once, the
+// one that stands at the name first is the one both use.
 //
 // Hold it only around one read-edit-write, never across a dialog. A locked save that calls another
 // locked save of the same file passes the lock it holds (the inner lock is then held through it);
@@ -96,10 +99,11 @@ class FileLock {
     // refusal says all there is to do in its text.
     const WriteAdvice& Advice() const { return advice_; }
 
-    // The lock file of the game file at spot, as a path for the words of a message: beside the file
-    // where its copies lie, so that two paths to one file (a link among them) share one lock; a link
-    // followed nowhere has its lock beside the link, in its own folder.
-    static std::string LockFilePath(const GameFileSpot& spot);
+    // The lock file of the game file at spot in the words of a message, never a path any step opens
+    // (the lock file is opened by its name in the spot's folder): beside the file where its copies
+    // lie, so that two paths to one file (a link among them) share one lock; a link followed
+    // nowhere has its lock beside the link, in its own folder.
+    static std::string LockFileShown(const GameFileSpot& spot);
 
   private:
     std::string key_;  // the lock file: its folder's device and inode, and its name there

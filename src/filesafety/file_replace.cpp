@@ -143,7 +143,10 @@ bool FolderLetsRename(const GameFileSpot& spot) {
     return self == 0 || self == spot.st.st_uid || self == folder.st_uid;
 }
 
-bool Told(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice, InPlaceNotes* found) {
+// Whether outcome wrote the file, once the caller is told its error, advice and what was found
+// beside the file, where the caller asked for them.
+bool WrittenAfterTelling(const WriteOutcome& outcome, std::string* error, WriteAdvice* advice,
+                         InPlaceNotes* found) {
     if (error) *error = outcome.error;
     if (advice) *advice = outcome.advice;
     if (found) found->Add(outcome.found);
@@ -162,13 +165,13 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
     namespace fs = std::filesystem;
     WriteAdvice said;
     if (std::string why = RefusalAt(spot, &said); !why.empty())
-        return Told({why, said, {}}, error, advice, found);
+        return WrittenAfterTelling({why, said, {}}, error, advice, found);
     const fs::path& target = spot.real;
     auto failed = [&](int err) {
         WriteOutcome outcome{std::strerror(err), {}, {}};
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
         outcome.error += FolderWriteAdvice(err, spot.folderFd, dir.string(), &outcome.advice);
-        return Told(outcome, error, advice, found);
+        return WrittenAfterTelling(outcome, error, advice, found);
     };
     // The file's folder was opened once, with the spot: every later step works in it by names,
     // whatever is renamed above it meanwhile. What stands at the name is looked at again: the
@@ -206,7 +209,7 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
         // place; the new file is not needed.
         if (!RenameKeepsWriters(spot, fresh) || !FolderLetsRename(spot)) {
             drop();
-            return Told(WriteInPlace(spot, bytes, held), error, advice, found);
+            return WrittenAfterTelling(WriteInPlace(spot, bytes, held), error, advice, found);
         }
     }
     if (!WriteAtStart(fd, bytes) || ::fsync(fd) != 0) {
@@ -223,7 +226,7 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
         lock.emplace(spot, held);
         if (!lock->Locked()) {
             drop();
-            return Told({lock->Error(), lock->Advice(), {}}, error, advice, found);
+            return WrittenAfterTelling({lock->Error(), lock->Advice(), {}}, error, advice, found);
         }
         finished = FinishInPlaceWrite(spot);
     }
@@ -233,12 +236,12 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
         // The write in place takes the lock through the one this save holds, and tells what its
         // own finishing finds: what this finishing left is found again there.
         if (replaces && (err == EPERM || err == EACCES))
-            return Told(WriteInPlace(spot, bytes, lock ? &*lock : held), error, advice, found);
+            return WrittenAfterTelling(WriteInPlace(spot, bytes, lock ? &*lock : held), error, advice, found);
         if (found) found->Add(finished);
         if (err == ESTALE) {
             WriteOutcome taken;
             taken.error = MadeFileTaken(spot, made, &taken.advice);
-            return Told(taken, error, advice, found);
+            return WrittenAfterTelling(taken, error, advice, found);
         }
         return failed(err);
     }

@@ -295,6 +295,30 @@ GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& 
     return spot;
 }
 
+FileOrFolder::FileOrFolder(FileOrFolder&& other) noexcept
+    : st(other.st), fd(other.fd), known(other.known), file(std::exchange(other.file, false)) {}
+
+FileOrFolder::~FileOrFolder() {
+    if (file) ::close(fd);
+}
+
+FileOrFolder FileOrItsFolder(const GameFileSpot& spot) {
+    FileOrFolder found;
+    if (spot.folderFd < 0) return found;
+    const int fd =
+        spot.name.empty() ? -1 : ::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &found.st) == 0 && S_ISREG(found.st.st_mode)) {
+        found.fd = fd;
+        found.file = true;
+    } else {
+        if (fd >= 0) ::close(fd);
+        if (::fstat(spot.folderFd, &found.st) != 0) return found;
+        found.fd = spot.folderFd;
+    }
+    found.known = true;
+    return found;
+}
+
 long GameFileFoldersOpened() {
     return foldersOpened.load();
 }

@@ -73,6 +73,25 @@ GameFileSpot OpenGameFolder(const std::filesystem::path& folder);
 // PlaceGameFile walks it, since where a link leads is known only by walking it.
 GameFileSpot SpotInFolder(const GameFileSpot& folder, const std::string& name);
 
+// What tells who owns the game file at spot and who may write it: the regular file at its name,
+// opened only to be asked about (which needs no right to read it), never through a link there; or,
+// where no regular file stands there, its folder (whoever makes the file there owns it, and it takes
+// the folder's group). Both are asked of what was opened, its access list too, never of a name again.
+struct FileOrFolder {
+    struct stat st {};
+    int fd = -1;         // what st is of, whose access list may be asked: the file or the spot's folder
+    bool known = false;  // false where neither could be asked
+    bool file = false;   // st is the file's own, not its folder's
+
+    FileOrFolder() = default;
+    FileOrFolder(FileOrFolder&& other) noexcept;
+    FileOrFolder& operator=(FileOrFolder&&) = delete;
+    FileOrFolder(const FileOrFolder&) = delete;
+    FileOrFolder& operator=(const FileOrFolder&) = delete;
+    ~FileOrFolder();
+};
+FileOrFolder FileOrItsFolder(const GameFileSpot& spot);
+
 // How many times a game file's folder was opened from a path (PlaceGameFile, OpenGameFolder) in
 // this process: for tests that check a command opens it once and then works in it by names.
 long GameFileFoldersOpened();

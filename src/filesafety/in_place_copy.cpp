@@ -113,13 +113,6 @@ std::string InPlaceCopyOf(const std::string& name) {
     return name.substr(1, end - suffix.size() - 1);
 }
 
-bool OwnerOfGameFile(const GameFileSpot& spot, struct stat* st) {
-    if (spot.folderFd < 0) return false;
-    if (::fstatat(spot.folderFd, spot.name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st->st_mode))
-        return true;
-    return ::fstat(spot.folderFd, st) == 0;
-}
-
 std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string& madeName) {
     if (!spot.Followed() || spot.folderFd < 0 || spot.name.empty()) return "";
     const std::string usual = "." + spot.name + kInPlaceSuffix;
@@ -128,8 +121,8 @@ std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string
     // at the name of the account that made it.
     // Whose the file is is asked of what stands at its name, never through a link there: a link
     // put at the name for a moment would make its target's owner the file's.
-    struct stat st {};
-    const bool owner = OwnerOfGameFile(spot, &st) && st.st_uid == ::geteuid();
+    const FileOrFolder file = FileOrItsFolder(spot);
+    const bool owner = file.known && file.st.st_uid == ::geteuid();
     if (!owner) return RenameMadeFileIn(spot.folderFd, fd, madeName, own) ? spot.PathOf(own) : "";
     if (RenameMadeFileIn(spot.folderFd, fd, madeName, usual)) return spot.PathOf(usual);
     // Another user's file at the usual name in a folder with the sticky bit, or a folder there.

@@ -67,14 +67,9 @@ bool ParseInPlaceTrailer(const std::string& trailer, InPlaceTrailer* t);
 // The <name> of ".<name>.redo" or ".<name>.redo.<uid>"; empty for any other name.
 std::string InPlaceCopyOf(const std::string& name);
 
-// The status of what decides who owns the game file at spot: the regular file at its name, never
-// through a link there; where none stands there, its folder (whoever makes the file owns it). False
-// where neither can be asked.
-bool OwnerOfGameFile(const GameFileSpot& spot, struct stat* st);
-
 // Puts the finished temporary file made as madeName in the folder of the file at spot (open at fd:
 // a copy's bytes) in place as a copy of that file, checking that the names hold that very file
-// (RenameMadeFileIn): at this user's name (the usual one for the file's owner, OwnerOfGameFile;
+// (RenameMadeFileIn): at this user's name (the usual one for the file's owner, FileOrItsFolder;
 // ".<name>.redo.<uid>" for anyone else, since a copy counts only at the name of the account that
 // made it, in_place_trust.h), or, for the file's owner where the
 // usual name holds another user's file this user may not replace (or a folder), at

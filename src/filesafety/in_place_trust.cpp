@@ -21,36 +21,9 @@ namespace {
 
 constexpr size_t kTrailerBytes = kInPlaceTrailerBytes;
 
-// Who may write the file at spot, for the copies beside it: the file's status, or, where no
-// regular file stands at its name, its folder's (whoever may make the file there). Both are asked of
-// what was opened, its access list too, never of a name again.
-struct Writers {
-    struct stat st {};
-    int fd = -1;  // the file or folder st is of: its access list is asked of it
-    bool known = false;
-    bool file = false;  // st is the file's own, not its folder's
-    Writers() = default;
-    Writers(const Writers&) = delete;
-    Writers& operator=(const Writers&) = delete;
-    ~Writers() {
-        if (file) ::close(fd);
-    }
-};
-void FindWriters(const GameFileSpot& spot, Writers* w) {
-    if (spot.folderFd < 0) return;
-    // Opened only to be asked about, which needs no right to read it; never through a link.
-    const int fd =
-        spot.name.empty() ? -1 : ::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0 && ::fstat(fd, &w->st) == 0 && S_ISREG(w->st.st_mode)) {
-        w->fd = fd;
-        w->file = true;
-    } else {
-        if (fd >= 0) ::close(fd);
-        if (::fstat(spot.folderFd, &w->st) != 0) return;
-        w->fd = spot.folderFd;
-    }
-    w->known = true;
-}
+// Who may write the file at spot, for the copies beside it: the file, or its folder where no
+// regular file stands at its name (whoever may make the file there).
+using Writers = FileOrFolder;
 
 // The account whose copy a copy's name says it is: <uid> for ".<name>.redo.<uid>"; for
 // ".<name>.redo", the file's owner (the folder's for a missing file). A copy counts only at the
@@ -152,8 +125,7 @@ void ScanCopies(const GameFileSpot& spot, std::vector<InPlaceCopy>* copies,
                 std::vector<std::string>* distrusted) {
     const std::string& name = spot.name;
     if (spot.folderFd < 0 || name.empty()) return;
-    Writers writers;
-    FindWriters(spot, &writers);
+    const Writers writers = FileOrItsFolder(spot);
     std::vector<std::string> listed;
     const bool listable = ListFolderAt(spot.folderFd, &listed);
     const int listError = errno;

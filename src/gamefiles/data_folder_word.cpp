@@ -12,6 +12,7 @@
 #include "filesafety/write_advice.h"
 #include "gamefiles/settings_text.h"
 #include "platform/text_trim.h"
+#include "state/text_chars.h"
 
 namespace tlx {
 
@@ -23,12 +24,8 @@ constexpr const char* kDataFolderKey = "DATADIRECTORY";
 // 0 when none.
 int LineOfKey(const ProfileText& text, const std::string& section, const std::string& key,
               std::string* line) {
-    auto lower = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
     for (const ProfileText::SettingLine& l : text.SettingLines(section))
-        if (lower(l.name) == lower(key)) {
+        if (AsciiLower(l.name) == AsciiLower(key)) {
             *line = l.text;
             return l.line;
         }

@@ -21,6 +21,7 @@
 #include "state/game_limits.h"
 #include "state/numeric.h"
 #include "state/period_tables.h"
+#include "state/text_chars.h"
 
 namespace tlx {
 
@@ -232,8 +233,7 @@ class SettingsReader {
         if (!file_.Read()) return;
         std::vector<std::pair<std::string, int>> seen;  // lower-case name, line
         for (const ProfileText::SettingLine& l : file_.Text().SettingLines(section)) {
-            std::string lower = l.name;
-            for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            const std::string lower = AsciiLower(l.name);
             const auto first =
                 std::find_if(seen.begin(), seen.end(), [&](const auto& n) { return n.first == lower; });
             if (first == seen.end()) {
@@ -253,14 +253,10 @@ class SettingsReader {
     void NoteControlCharacters(const std::string& section, const std::string& whose) {
         if (!file_.Read()) return;
         for (const ProfileText::SettingLine& l : file_.Text().SettingLines(section)) {
-            const bool control = std::any_of(l.text.begin(), l.text.end(), [](char ch) {
-                const auto c = static_cast<unsigned char>(ch);
-                return (c < 0x20 && c != '\t') || c == 0x7f;
-            });
-            if (!control) continue;
+            if (!HoldsControlByte(l.text)) continue;
             std::string key = l.name;
             for (char& ch : key)
-                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+                if (IsControlByte(static_cast<unsigned char>(ch))) ch = '?';
             Note("Setting " + key + " (line " + std::to_string(l.line) + ") of " + whose +
                  " holds a control character, which a setting cannot hold: type the value again in "
                  "the Options window, or remove the character in a text editor");

@@ -10,21 +10,14 @@
 
 #include "filesafety/game_file_spot.h"
 #include "platform/text_trim.h"
+#include "state/text_chars.h"
 
 namespace tlx {
 
 namespace {
 
 bool SameNoCase(const std::string& a, const char* b) {
-    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return AsciiLower(a) == AsciiLower(b);
 }
 
 // The keys the settings reader writes back into a game's section when they are missing: a
@@ -67,7 +60,7 @@ std::string Quoted(const std::string& line) {
     for (size_t i = 0; i < line.size() && chars < kShown; ++i) {
         const unsigned char c = static_cast<unsigned char>(line[i]);
         if ((c & 0xC0) != 0x80) ++chars;
-        shown += c < 0x20 || c == 0x7F ? '?' : line[i];
+        shown += IsControlByte(c) ? '?' : line[i];
     }
     if (shown.size() < line.size()) {
         // Not inside a character.
@@ -76,13 +69,6 @@ std::string Quoted(const std::string& line) {
         shown += "...";
     }
     return "\"" + shown + "\"";
-}
-
-bool HasControl(const std::string& s) {
-    return std::any_of(s.begin(), s.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return (u < 0x20 && c != '\t') || u == 0x7F;
-    });
 }
 
 // Whose settings follow a header of this name: "game 01's settings", or "the settings" when the
@@ -158,7 +144,7 @@ std::vector<SettingsFault> SettingsFaults(const ProfileText& text) {
     std::unordered_map<std::string, int> first;  // lower-case name -> line of its first header
     for (const ProfileText::HeaderLine& h : text.Headers()) {
         const std::string header = "line " + std::to_string(h.line) + " " + Quoted("[" + h.name + "]");
-        const auto [at, added] = first.try_emplace(Lower(h.name), h.line);
+        const auto [at, added] = first.try_emplace(AsciiLower(h.name), h.line);
         if (!added) {
             faults.push_back({h.line, header + " repeats the section of line " + std::to_string(at->second) +
                                           ", so its settings are read for no game"});
@@ -175,7 +161,7 @@ std::vector<SettingsFault> SettingsFaults(const ProfileText& text) {
             continue;
         }
         for (const ProfileText::SettingLine& key : text.SettingLines(h.name)) {
-            if (!HasControl(key.name) || key.name.find('\0') != std::string::npos)
+            if (!HoldsControlByte(key.name) || key.name.find('\0') != std::string::npos)
                 continue;  // NUL: told above
             faults.push_back({key.line, "line " + std::to_string(key.line) + " " + Quoted(key.text) +
                                             " is a setting whose name holds control characters"});
@@ -188,7 +174,7 @@ std::vector<SettingsFault> SettingsFaults(const ProfileText& text) {
         for (const ProfileText::UnreadableLine& l : text.PassedOverLines())
             faults.push_back({l.line, LineWhat(l, "is neither a setting nor a section header"), false});
         for (const ProfileText::HeaderLine& h : text.Headers())
-            if (first.at(Lower(h.name)) == h.line && IsNamelessGame(text, h.name))
+            if (first.at(AsciiLower(h.name)) == h.line && IsNamelessGame(text, h.name))
                 faults.push_back({h.line, "section [" + h.name + "] holds settings but no game name", false});
     }
     std::stable_sort(faults.begin(), faults.end(),
@@ -200,7 +186,7 @@ std::vector<std::string> NamelessGameSections(const ProfileText& text) {
     std::vector<std::string> found;
     std::unordered_map<std::string, int> seen;
     for (const ProfileText::HeaderLine& h : text.Headers())
-        if (seen.try_emplace(Lower(h.name), h.line).second && IsNamelessGame(text, h.name))
+        if (seen.try_emplace(AsciiLower(h.name), h.line).second && IsNamelessGame(text, h.name))
             found.push_back(h.name);
     return found;
 }

@@ -14,6 +14,7 @@
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_finish.h"
 #include "platform/text_trim.h"
+#include "state/text_chars.h"
 
 namespace tlx {
 
@@ -23,10 +24,6 @@ constexpr const char* kBom = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The text of a line as the parser sees it: the byte-order mark of the first line is not part of it.
@@ -100,12 +97,6 @@ bool HasLineBreakOrNul(const std::string& s) {
 
 namespace {
 
-std::string LowerName(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) c = Lower(c);
-    return out;
-}
-
 // A line that holds nothing for the reader: blank or a comment.
 bool Ignorable(std::string_view line) {
     const std::string_view t = TrimBlanksAndTabs(line);
@@ -124,14 +115,14 @@ void ProfileText::AddLine(std::string text, std::string end, int number) {
         Section& s = sections_.emplace_back();
         s.headed = true;
         s.line = number;
-        index_.try_emplace(LowerName(name), static_cast<int>(sections_.size()) - 1);
+        index_.try_emplace(AsciiLower(name), static_cast<int>(sections_.size()) - 1);
     } else if (!t.empty() && t[0] == '[') {
         // A header cut off before its "]" still ends the section before it: the keys below it are
         // another game's (its data folder among them), so they belong to a section no name finds.
         Section& s = sections_.emplace_back();
         s.headed = true;
         s.line = number;
-        cutHeaders_.insert(LowerName(TrimBlanksAndTabs(t.substr(1))));
+        cutHeaders_.insert(AsciiLower(TrimBlanksAndTabs(t.substr(1))));
         if (!unreadable) flaw = Flaw::CutHeader;
         unreadable = true;
     } else {
@@ -139,7 +130,7 @@ void ProfileText::AddLine(std::string text, std::string end, int number) {
         const bool key = KeyLine(seen, &name, nullptr);
         if (key && !name.empty()) {
             Section& s = sections_.back();
-            s.keys.try_emplace(LowerName(name), static_cast<int>(s.lines.size()));
+            s.keys.try_emplace(AsciiLower(name), static_cast<int>(s.lines.size()));
         } else if (key) {
             if (!unreadable) flaw = Flaw::NamelessSetting;  // "=value": a setting without a name
             unreadable = true;
@@ -258,17 +249,17 @@ std::string ProfileText::Bytes() const {
 }
 
 int ProfileText::FindSection(const std::string& section) const {
-    const auto it = index_.find(LowerName(section));
+    const auto it = index_.find(AsciiLower(section));
     return it == index_.end() ? -1 : it->second;
 }
 
 int ProfileText::FindKey(const Section& s, const std::string& key) const {
-    const auto it = s.keys.find(LowerName(key));
+    const auto it = s.keys.find(AsciiLower(key));
     return it == s.keys.end() ? -1 : it->second;
 }
 
 bool ProfileText::NamesSection(const std::string& section) const {
-    return HasSection(section) || cutHeaders_.count(LowerName(section)) > 0;
+    return HasSection(section) || cutHeaders_.count(AsciiLower(section)) > 0;
 }
 
 bool ProfileText::Find(const std::string& section, const std::string& key, std::string* value) const {
@@ -304,7 +295,7 @@ std::vector<std::string> ProfileText::KeyNames(const std::string& section) const
     std::string name;
     for (size_t i = 1; i < s.lines.size(); ++i) {
         if (!KeyLine(s.lines[i].text, &name, nullptr) || name.empty()) continue;
-        if (seen.insert(LowerName(name)).second) names.push_back(ToUtf8(name));
+        if (seen.insert(AsciiLower(name)).second) names.push_back(ToUtf8(name));
     }
     return names;
 }
@@ -380,8 +371,8 @@ bool ProfileText::Set(const std::string& rawSection, const std::string& rawKey, 
         s.headed = true;
         s.lines.push_back({"[" + section + "]", newline_});
         s.lines.push_back({key + "=" + value, newline_});
-        s.keys.emplace(LowerName(TrimBlanksAndTabs(key)), 1);
-        index_.emplace(LowerName(TrimBlanksAndTabs(section)), static_cast<int>(sections_.size()) - 1);
+        s.keys.emplace(AsciiLower(TrimBlanksAndTabs(key)), 1);
+        index_.emplace(AsciiLower(TrimBlanksAndTabs(section)), static_cast<int>(sections_.size()) - 1);
         return true;
     }
     Section& s = sections_[static_cast<size_t>(h)];
@@ -403,7 +394,7 @@ bool ProfileText::Set(const std::string& rawSection, const std::string& rawKey, 
     if (&s.lines[last] == LastLine()) EndLastLine(s.lines[last]);
     s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(last) + 1,
                    Line{key + "=" + value, newline_});
-    s.keys.emplace(LowerName(TrimBlanksAndTabs(key)), static_cast<int>(last) + 1);
+    s.keys.emplace(AsciiLower(TrimBlanksAndTabs(key)), static_cast<int>(last) + 1);
     return true;
 }
 

@@ -5,13 +5,14 @@
 
 #include "platform/number_format.h"
 #include "platform/program_info.h"
+#include "state/text_chars.h"
 
 namespace tlx {
 
 std::string SafeFileNamePart(const std::string& name) {
     std::string out;
     for (unsigned char c : name) {
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+        if (c == '/' || c == '\\' || IsControlByte(c))
             out += '_';
         else
             out += static_cast<char>(c);
@@ -32,10 +33,7 @@ std::string FileNameChangeNote(const std::string& game) {
     if (safe == game) return "";
     std::string changes;
     auto add = [&](const std::string& change) { changes += (changes.empty() ? "" : ", ") + change; };
-    const bool control = std::any_of(game.begin(), game.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return c < 0x20 || c == 0x7F;
-    });
+    const bool control = HoldsControlByte(game);
     if (game.find('/') != std::string::npos) add("\"/\" became \"_\"");
     if (game.find('\\') != std::string::npos) add("\"\\\" became \"_\"");
     if (control) add("control characters became \"_\"");

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include <list>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "filesafety/accounts.h"
@@ -232,10 +234,10 @@ TEST(FileLockTest, AFileAndALinkToItShareOneLock) {
     const std::string file = (dir / "GAMEINI.TLX").string();
     WriteAll(file, "[DATA]\r\n");
     std::filesystem::create_symlink(file, dir / "LINK.TLX");
-    EXPECT_EQ(FileLock::LockFilePath(PlaceGameFile(file)),
+    EXPECT_EQ(FileLock::LockFileShown(PlaceGameFile(file)),
               (std::filesystem::weakly_canonical(dir) / ".GAMEINI.TLX.lock").string());
-    EXPECT_EQ(FileLock::LockFilePath(PlaceGameFile((dir / "LINK.TLX").string())),
-              FileLock::LockFilePath(PlaceGameFile(file)));
+    EXPECT_EQ(FileLock::LockFileShown(PlaceGameFile((dir / "LINK.TLX").string())),
+              FileLock::LockFileShown(PlaceGameFile(file)));
 }
 
 // A class folder two teachers share: A's, of the class's group, and a settings file at 664.
@@ -247,45 +249,83 @@ std::string ClassFolderWithSettings(const std::filesystem::path& dir) {
     return file;
 }
 
-// A lock file a colleague's copy has just made is its maker's alone for a moment, until that copy
-// gives it to the class: a save that meets it then waits that moment out instead of refusing.
-TEST(FileLockTest, ALockFileAColleagueIsStillMakingIsWaitedFor) {
-    const auto dir = test::ScratchDir("lock_being_made");
-    const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
-    WriteAll(lockFile, "");
-    test::Share(lockFile, test::kTeacherA.uid, test::kClassGroup, 0600);
-    // The maker's hand-over runs in a process of its own (a thread alive while AsUser forks could
-    // hold a lock of the C library or a sanitizer's runtime at the fork, which the child would then
-    // wait for forever), a moment after B's save has begun, whenever a busy machine starts it.
-    int begun[2];
-    ASSERT_EQ(::pipe(begun), 0);
-    const pid_t handOver = Child([&] {
-        ::close(begun[1]);
-        char c = 0;
-        if (::read(begun[0], &c, 1) != 1) return 2;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return ::chmod(lockFile.c_str(), 0660) == 0 ? 0 : 1;
+// A copy that takes the lock in a child process as user, each time it is told to ('g' on go), and
+// answers on told with a line: empty where it held the lock, else why not. It ends at any other byte.
+pid_t LockTakerAs(const test::TestUser& user, const std::string& file, int go, int told) {
+    return Child([&] {
+        if (!test::BecomeUser(user)) return 2;
+        test::DieWithTest();
+        for (char c = 0; ::read(go, &c, 1) == 1 && c == 'g';) {
+            const std::string said = FileLock(PlaceGameFile(file)).Error() + "\n";
+            if (::write(told, said.data(), said.size()) != static_cast<ssize_t>(said.size())) return 3;
+        }
+        return 0;
     });
-    ::close(begun[0]);
-    ASSERT_GT(handOver, 0);
-    std::string said;
-    const ::testing::AssertionResult ran = test::AsUser(
-        test::kTeacherB, dir,
-        [&] {
-            const int early = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
-            if (early >= 0) {
-                ::close(early);
-                return std::string("the lock file was open to the class before the save began");
+}
+
+// Two teachers' copies that make the lock file of one game file at the same moment, many times
+// over, both lock it every time: neither ever finds one at its name that only its maker may open,
+// and nothing at its name is ever seen outside the class's group or at another mode than 0660.
+TEST(FileLockTest, ALockFileIsNeverSeenHalfMade) {
+    const auto dir = test::ScratchDir("lock_made_at_once");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
+    test::LetEveryonePassTo(dir);
+    // Each copy ends when the test does, whichever way it ends.
+    struct Taker {
+        int go[2] = {-1, -1}, told[2] = {-1, -1};
+        pid_t pid = -1;
+        std::string line;
+        ~Taker() {
+            for (const int fd : {go[0], go[1], told[0], told[1]})
+                if (fd >= 0) ::close(fd);
+            if (pid > 0) test::KillChild(pid);
+        }
+    } takers[2];
+    const test::TestUser* users[2] = {&test::kTeacherA, &test::kTeacherB};
+    for (int i = 0; i < 2; ++i) {
+        Taker& t = takers[i];
+        ASSERT_EQ(::pipe2(t.go, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(t.told, O_CLOEXEC), 0);
+        t.pid = LockTakerAs(*users[i], file, t.go[0], t.told[1]);
+        ASSERT_GT(t.pid, 0);
+        ::close(t.go[0]);
+        ::close(t.told[1]);
+        t.go[0] = t.told[1] = -1;
+    }
+    std::vector<std::string> seen;
+    for (int round = 0; round < 300 && seen.empty(); ++round) {
+        std::filesystem::remove(lockFile);
+        for (Taker& t : takers) ASSERT_EQ(::write(t.go[1], "g", 1), 1);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(test::kChildLimitSeconds);
+        for (Taker& t : takers) t.line.clear();
+        auto answered = [&](const Taker& t) { return !t.line.empty() && t.line.back() == '\n'; };
+        while (!(answered(takers[0]) && answered(takers[1]))) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "a copy did not answer";
+            struct stat st {};
+            if (::lstat(lockFile.c_str(), &st) == 0 &&
+                ((st.st_mode & 07777) != 0660 || st.st_gid != test::kClassGroup || !S_ISREG(st.st_mode))) {
+                char what[64];
+                std::snprintf(what, sizeof what, "mode %o, group %u", static_cast<unsigned>(st.st_mode),
+                              static_cast<unsigned>(st.st_gid));
+                seen.push_back(what);
             }
-            if (::write(begun[1], "b", 1) != 1) return std::string("the hand-over could not be told");
-            return FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Error();
-        },
-        &said);
-    ::close(begun[1]);
-    EXPECT_EQ(ExitCode(handOver), 0);
-    ASSERT_TRUE(ran);
-    EXPECT_EQ(said, "");
+            for (Taker& t : takers) {
+                pollfd p{t.told[0], POLLIN, 0};
+                char c = 0;
+                if (!answered(t) && ::poll(&p, 1, 0) == 1 && ::read(t.told[0], &c, 1) == 1) t.line += c;
+            }
+        }
+        for (const Taker& t : takers) ASSERT_EQ(t.line, "\n") << "round " << round;
+    }
+    EXPECT_TRUE(seen.empty()) << "the lock file stood at its name half made: " << seen.front();
+    for (Taker& t : takers) {
+        ASSERT_EQ(::write(t.go[1], "q", 1), 1);
+        EXPECT_EQ(ExitCode(std::exchange(t.pid, -1)), 0);
+    }
+    // No temporary name is left behind: the settings file alone (and its lock file).
+    EXPECT_EQ(test::EntryCount(dir), 1);
 }
 
 // The lock file another teacher's copy made with the usual umask may only be read by this one:
@@ -293,7 +333,7 @@ TEST(FileLockTest, ALockFileAColleagueIsStillMakingIsWaitedFor) {
 TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
     const auto dir = test::ScratchDir("lock_of_a_colleague");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     WriteAll(lockFile, "");
     test::Share(lockFile, test::kTeacherA.uid, test::kClassGroup, 0644);
     std::string said;
@@ -327,7 +367,7 @@ TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
 TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
     const auto dir = test::ScratchDir("lock_private");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     const std::string noData = "; it holds no data and may be removed while no copy of the program runs";
     const std::string folder = std::filesystem::path(lockFile).parent_path().string();
     const std::string a = std::to_string(test::kTeacherA.uid), b = std::to_string(test::kTeacherB.uid);
@@ -392,7 +432,7 @@ pid_t HoldLockAs(const test::TestUser& user, const std::string& file, bool other
         if (!test::BecomeUser(user)) ::_exit(2);
         test::DieWithTest();
         if (otherProgram) {
-            const int fd = ::open(FileLock::LockFilePath(PlaceGameFile(file)).c_str(), O_RDONLY);
+            const int fd = ::open(FileLock::LockFileShown(PlaceGameFile(file)).c_str(), O_RDONLY);
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(3);
             ::execl("/bin/sleep", "sleep", "120", static_cast<char*>(nullptr));
             ::_exit(4);
@@ -415,7 +455,7 @@ pid_t HoldLockAs(const test::TestUser& user, const std::string& file, bool other
 TEST(FileLockTest, ALockFileServesTheClassAlone) {
     const auto dir = test::ScratchDir("lock_for_the_class");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     for (const bool madeBefore : {false, true}) {
         SCOPED_TRACE(madeBefore ? "a lock file readable by all" : "no lock file yet");
         std::filesystem::remove(lockFile);
@@ -455,7 +495,7 @@ TEST(FileLockTest, ALockFileServesTheClassAlone) {
 TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
     const auto dir = test::ScratchDir("lock_held_by_whom");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     {
         const FileLock made(PlaceGameFile(file));  // the lock file, made for the class
         ASSERT_TRUE(made.Locked());
@@ -497,7 +537,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     const auto dir = test::ScratchDir("lock_held_with_a_child");
     const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file));
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     {
         const FileLock made(PlaceGameFile(file));
         ASSERT_TRUE(made.Locked());
@@ -526,6 +566,18 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
             return 3;
         });
         ASSERT_GT(flock, 0);
+        // Whatever the test finds, the command's processes (flock and its sleep, of flock's process
+        // group) end as soon as it has read what it needs of them, not when sleep runs out.
+        struct EndedAtOnce {
+            pid_t group;
+            bool reaped = false;
+            ~EndedAtOnce() {
+                if (reaped)
+                    ::kill(-group, SIGKILL);
+                else
+                    test::KillChild(group);
+            }
+        } holders{flock};
         pid_t sleeper = 0;
         for (int n = 0; n < 500 && sleeper == 0; ++n) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -550,7 +602,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
         const std::string said = saveSaid();
         EXPECT_TRUE(said.starts_with(both)) << said;
         const std::string kill = "kill " + std::to_string(flock) + " " + std::to_string(sleeper);
-        EXPECT_TRUE(said.ends_with("; " + b + " or the administrator can end them all with: " + kill))
+        ASSERT_TRUE(said.ends_with("; " + b + " or the administrator can end them all with: " + kill))
             << said;
         if (endAll) {
             // B pastes the command from after "with: " to the end of the line.
@@ -561,11 +613,12 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
                 test::kTeacherB, dir,
                 // std::system runs it as sh -c does.
                 [&] { return std::to_string(std::system(said.substr(at + 7).c_str())); }, &ran));
-            EXPECT_EQ(ran, "0");
+            ASSERT_EQ(ran, "0") << "the command did not end them all";
         } else {
             ::kill(flock, SIGKILL);
         }
         EXPECT_EQ(ExitCode(flock), 128 + (endAll ? SIGTERM : SIGKILL));
+        holders.reaped = true;
         if (!endAll) {
             const std::string again = saveSaid();
             EXPECT_TRUE(again.starts_with("process " + std::to_string(sleeper) + " ('sleep') of " + b +

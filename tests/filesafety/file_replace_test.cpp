@@ -635,7 +635,7 @@ TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
     const std::string within = (home / "DECIS01.TLX").string();
     EXPECT_EQ(RealFile(within), fs::canonical(home / "sub" / "REAL.TLX"));
     EXPECT_EQ(InPlaceWritePath(within), (fs::canonical(home / "sub") / ".REAL.TLX.redo").string());
-    EXPECT_EQ(FileLock::LockFilePath(PlaceGameFile(within)),
+    EXPECT_EQ(FileLock::LockFileShown(PlaceGameFile(within)),
               (fs::canonical(home / "sub") / ".REAL.TLX.lock").string());
 
     const auto outside = elsewhere / "GAMEINI.TLX";
@@ -646,7 +646,7 @@ TEST(FileReplaceTest, AFileItsCopiesAndItsLockAreFoundInOneFolder) {
     const std::string link = (home / "GAMEINI.TLX").string();
     EXPECT_EQ(RealFile(link), fs::path());
     EXPECT_EQ(InPlaceWritePath(link), "");
-    EXPECT_EQ(FileLock::LockFilePath(PlaceGameFile(link)),
+    EXPECT_EQ(FileLock::LockFileShown(PlaceGameFile(link)),
               (fs::canonical(home) / ".GAMEINI.TLX.lock").string());
     std::string bytes;
     ASSERT_TRUE(ReadFileContents(PlaceGameFile(link), &bytes));

@@ -1187,7 +1187,7 @@ TEST_F(PlantedStoryTest, ATemporarySwappedWhileTheSaveWaitsForItsLockLeadsNowher
         test::Share(dir, t.b.uid, t.classGroup, c.folderMode);
         WriteAll(other, "another game");
         s.Give(other, kB);
-        const std::string lockFile = FileLock::LockFilePath(PlaceGameFile(file.string()));
+        const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file.string()));
         WriteAll(lockFile, "");
         s.Give(lockFile, kB);
 

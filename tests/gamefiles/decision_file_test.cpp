@@ -653,7 +653,7 @@ TEST_F(BlockSaveTest, TwoTeachersOfOneGroupSaveInTurn) {
     test::Share(dir_, test::kTeacherA.uid, test::kClassGroup, 0775);
     test::Share(File(), test::kTeacherA.uid, test::kClassGroup, 0664);
     // The folder is given to the class whole, the lock file its game's creation made among its files.
-    test::Share(FileLock::LockFilePath(PlaceGameFile(File())), test::kTeacherA.uid, test::kClassGroup, 0660);
+    test::Share(FileLock::LockFileShown(PlaceGameFile(File())), test::kTeacherA.uid, test::kClassGroup, 0660);
     for (int round = 1; round <= 4; ++round) {
         SCOPED_TRACE(round);
         const int bank = round % 2 ? 2 : 1;

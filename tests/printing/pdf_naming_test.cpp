@@ -31,7 +31,8 @@ TEST_F(PdfNamingTest, FileNames) {
         {"../../etc/x", 2.3f, 1, "/prog/_.._etc_x Bank 1 Quarter 2-3.pdf"},
         {"a/b\\c", 2.3f, 1, "/prog/a_b_c Bank 1 Quarter 2-3.pdf"},
         {"..hidden", 2.3f, 1, "/prog/hidden Bank 1 Quarter 2-3.pdf"},
-        {"tab\there\nnl", 2.3f, 1, "/prog/tab_here_nl Bank 1 Quarter 2-3.pdf"},
+        // A tab is text, kept as the game's name was typed; a control character is not.
+        {"tab\there\nnl", 2.3f, 1, "/prog/tab\there_nl Bank 1 Quarter 2-3.pdf"},
         {"Caf\xC3\xA9", 2.3f, 1, "/prog/Caf\xC3\xA9 Bank 1 Quarter 2-3.pdf"},
     };
     for (const Case& c : cases) EXPECT_EQ(BankPdfFileName({c.game, c.label}, c.bank), c.pdf) << c.game;
@@ -60,8 +61,9 @@ TEST(SafeFileNamePartTest, WhatWasChangedInTheNameIsTold) {
         {"", ""},
         {"Sec A/B", "the report file names write the game's name as \"Sec A_B\": \"/\" became \"_\""},
         {"a\\b", "the report file names write the game's name as \"a_b\": \"\\\" became \"_\""},
-        {"tab\there",
-         "the report file names write the game's name as \"tab_here\": control characters became \"_\""},
+        {"tab\there", ""},
+        {"bell\ahere",
+         "the report file names write the game's name as \"bell_here\": control characters became \"_\""},
         {"..hidden/x",
          "the report file names write the game's name as \"hidden_x\": \"/\" became \"_\", the dots it "
          "begins "

@@ -33,8 +33,8 @@ inline std::string OwnInPlaceWritePath(const std::string& path) {
     const GameFileSpot spot = PlaceGameFile(path);
     if (!spot.Followed() || spot.name.empty()) return "";
     const std::string usual = spot.PathOf("." + spot.name + kInPlaceSuffix);
-    struct stat st {};
-    const bool owner = OwnerOfGameFile(spot, &st) && st.st_uid == ::geteuid();
+    const FileOrFolder file = FileOrItsFolder(spot);
+    const bool owner = file.known && file.st.st_uid == ::geteuid();
     return owner ? usual : usual + "." + std::to_string(::geteuid());
 }
 
