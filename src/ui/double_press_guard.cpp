@@ -4,17 +4,21 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyleHints>
+#include <QTextEdit>
 #include <QWindow>
 #include <cstdlib>
 
@@ -212,8 +216,10 @@ class RepeatedPressGuard : public QObject {
     bool Repeats(const Press& p) const {
         if (p.stamp == 0 || armed_.stamp == 0) return false;
         if (p.kind == Kind::None || p.kind != armed_.kind) return false;
-        if (!p.page || p.page != armed_.page) return false;
         if (p.kind == Kind::Key && (p.key != armed_.key || p.modifiers != armed_.modifiers)) return false;
+        // The page the first press landed on may be gone already (a form closed is deleted).
+        if (!p.page) return false;
+        if (p.page != armed_.page) return TappedAgainOnAButtonOfTheNewPage(p);
         if (p.kind == Kind::Mouse) {
             const int near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
             if (p.button != armed_.button || std::abs(p.at.x() - armed_.at.x()) > near ||
@@ -222,6 +228,28 @@ class RepeatedPressGuard : public QObject {
         }
         const qint64 apart = static_cast<qint64>(p.stamp) - static_cast<qint64>(armed_.stamp);
         return apart >= 0 && (TypedWhileArmedCommandWorked(p) || apart < QApplication::doubleClickInterval());
+    }
+
+    // A second Space or Return made within the double-click interval of the one whose command
+    // changed the page, landing on a button there: the teacher's finger tapping twice, not an aim
+    // at a control of a page not yet seen (Save and Return tapped twice would open the form again
+    // from Enter Decisions, where the focus comes back). Access keys and every other key typed
+    // ahead act on the new page as typed; a Space or Return that lands in a box there types.
+    static bool ActivatesTheFocus(const Press& p) {
+        const bool activates = p.key == Qt::Key_Space || p.key == Qt::Key_Return || p.key == Qt::Key_Enter ||
+                               p.key == Qt::Key_Select;
+        return p.kind == Kind::Key && activates && !(p.modifiers & ~Qt::KeypadModifier);
+    }
+    // The focus may be on its way back to the page's button as the second tap comes (it returns
+    // as the closed page goes): only a box that takes typing keeps the tap.
+    bool TappedAgainOnAButtonOfTheNewPage(const Press& p) const {
+        if (!ActivatesTheFocus(p)) return false;
+        const QWidget* focus = QApplication::focusWidget();
+        if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
+            qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus))
+            return false;
+        const qint64 apart = static_cast<qint64>(p.stamp) - static_cast<qint64>(armed_.stamp);
+        return apart >= 0 && apart < QApplication::doubleClickInterval();
     }
 
     // The window system's clock against the program's: each press or release gives the most its
@@ -261,15 +289,16 @@ QPointer<RepeatedPressGuard>& PressGuard() {
 }
 
 // The program's filters of keys and presses, installed as the application starts, before any
-// window: the keys that press buttons (keyboard_rules.h), the double-press guard, and the keys
-// typed as a menu closes. The guard sees
-// each press the window system makes at the window it is made on, before the window passes it to
-// its focus, where the button keys act on it; it is installed after them, so that the application
-// asks it first also of a press that reaches a control straight. Every press is watched from the
-// start: the first command's press is known as it starts.
+// window: the keys that press buttons and Escape in a menu (keyboard_rules.h), the double-press
+// guard, and the keys typed as a menu closes. The guard sees each press the window system makes at
+// the window it is made on, before the window passes it to its focus, where the button keys act on
+// it; it is installed after them, so that the application asks it first also of a press that
+// reaches a control straight. Every press is watched from the start: the first command's press is
+// known as it starts.
 void InstallInputFilters() {
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(NewButtonKeys(app));
+    app->installEventFilter(NewMenuEscape(app));
     auto* guard = new RepeatedPressGuard;
     guard->setParent(app);
     app->installEventFilter(guard);

@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -68,7 +71,53 @@ class ButtonKeysFilter : public QObject {
     }
 };
 
+// Escape in a menu bar's menu: the menu closes as the toolkit closes it, then the bar leaves
+// the keyboard to the control it took it from.
+class MenuEscapeFilter : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The control the menu bar takes the keyboard from as its menu opens by an access key.
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
+            if (auto* control = qobject_cast<QWidget*>(watched); control && !qobject_cast<QMenuBar*>(control))
+                before_ = control;
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || closing_) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        auto* bar = menu ? qobject_cast<QMenuBar*>(menu->parentWidget()) : nullptr;
+        if (!bar || !menu->isVisible()) return false;
+        closing_ = true;
+        QCoreApplication::sendEvent(menu, event);
+        closing_ = false;
+        // The toolkit left the bar holding the keyboard, a title current: a second Escape there
+        // is its way out, which gives the keyboard back where it was. The window may not be the
+        // active one a moment as the menu's grab of the keyboard ends: the bar then leaves its
+        // focus child as it was, and the control it came from is made it again.
+        if (bar->window()->focusWidget() == bar) {
+            QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &leave);
+        }
+        if (bar->window()->focusWidget() == bar && before_ && before_->window() == bar->window() &&
+            before_->isEnabled() && before_->isVisible())
+            before_->setFocus(Qt::MenuBarFocusReason);
+        return true;
+    }
+
+  private:
+    bool closing_ = false;
+    QPointer<QWidget> before_;
+};
+
 }  // namespace
+
+QObject* NewMenuEscape(QObject* parent) {
+    auto* filter = new MenuEscapeFilter;
+    filter->setParent(parent);
+    return filter;
+}
 
 QObject* NewButtonKeys(QObject* parent) {
     auto* filter = new ButtonKeysFilter;

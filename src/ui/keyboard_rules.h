@@ -21,6 +21,12 @@ namespace tlx::ui {
 // the program starts, before itself.
 QObject* NewButtonKeys(QObject* parent);
 
+// Escape in a menu of a window's menu bar closes the menu and gives the keyboard back to the
+// control that had it before the menu opened, as desktop programs on Linux have it: the toolkit
+// would keep it in the menu bar, where nothing shows it and the next keys open other menus. The
+// filter that does so, for the whole application, installed as the program starts.
+QObject* NewMenuEscape(QObject* parent);
+
 // A dialog that holds typed work has no default button, so no key can close it by surprise.
 void NoDefaultButtons(QDialog* dialog);
 

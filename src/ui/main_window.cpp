@@ -37,6 +37,7 @@
 #include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
 #include "ui/page_stack.h"
+#include "ui/start_keyboard.h"
 
 namespace tlx::ui {
 
@@ -68,6 +69,8 @@ QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int w, i
 
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setWindowTitle(" ");
+    // It shows while the teacher may go on typing in another program: the keys stay there.
+    NeverTakesKeyboard(this);
     setFixedSize(kWindowWidth, kWindowHeight);
 }
 
@@ -395,6 +398,9 @@ void TlxMain::Sync(bool rewritePeriod) {
 
 void TlxMain::main(const StartupOptions& options) {
     hide();
+    // From here on, a key or a click in another program means the teacher works there: the
+    // window then opens without taking the keyboard.
+    startWatch_ = std::make_unique<StartInputWatch>();
     QElapsedTimer started;
     started.start();
     std::unique_ptr<SplashWindow> splash;
@@ -427,7 +433,8 @@ void TlxMain::main(const StartupOptions& options) {
         ReplaceFileContents(PlaceGameFile(DeveloperSheet::DefaultPath()), "");
 
     splash.reset();
-    show();
+    ShowStartedWindow(this, *startWatch_);
+    startWatch_.reset();
     if (pages_->currentWidget() == mainPage_) newGame_->setFocus();
     ShowFocusAtOnce(this);
 }
@@ -452,6 +459,7 @@ void TlxMain::ShowNewGameOptions(GameState& gs, const std::string& note, std::fu
     if (splash_) splash_->hide();
     auto* parms = new Parms(gs, printers_, this);
     if (!note.empty()) parms->ShowNewGameNote(Q(note));
+    if (startWatch_) ShowStartedWindow(this, *startWatch_);
     ShowPage(this, parms, ThenShow(std::move(closed)));
 }
 

@@ -25,6 +25,7 @@ class QTimer;
 namespace tlx::ui {
 
 class Parms;
+class StartInputWatch;
 
 // The frameless start-up picture, centred, 760 by 560.
 class SplashWindow : public QWidget {
@@ -164,6 +165,8 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     std::function<void()> exitHandler_;
     QPointer<AboutForm> about_;
     QPointer<SplashWindow> splash_;
+    // Whether the teacher works in another program, from the start until the window shows.
+    std::unique_ptr<StartInputWatch> startWatch_;
     std::string periodShown_;
     std::string statusShown_ = kEmptyStatus;  // the status text the line shows, whole or cut
     int pressRow_ = -1;

@@ -1518,8 +1518,8 @@ class MainWindowTest : public QObject {
     }
 
     // Space typed twice on the decision form's Save and Return saves and closes the form once: the
-    // second Space is a press on the main window's page, where Enter Decisions holds the focus
-    // again, and opens the form anew.
+    // second Space, on the main window's page where Enter Decisions holds the focus again, is the
+    // teacher's finger and does not open the form anew.
     void aDoubleTapOnSaveAndReturnClosesTheFormOnce() {
         test::UiProgram p;
         test::WriteGame(p, 7, 7);
@@ -1551,7 +1551,7 @@ class MainWindowTest : public QObject {
             QTest::keyClick(w.windowHandle(), Qt::Key_Space);
             QTest::qWait(50);
         }
-        QCOMPARE(forms, 2);
+        QCOMPARE(forms, 1);
         QVERIFY(test::Settle());
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.decisionButton()));
     }

@@ -31,31 +31,6 @@ namespace {
 
 constexpr int kKeysLimitMs = 30000;
 
-// Processes that keep every processor busy while they live, as other programs on a loaded
-// machine do.
-class BusyLoops {
-  public:
-    explicit BusyLoops(int count) {
-        for (int i = 0; i < count; ++i) {
-            auto process = std::make_unique<QProcess>();
-            process->start("sh", {"-c", "while :; do :; done"});
-            process->waitForStarted();
-            loops_.push_back(std::move(process));
-        }
-    }
-    ~BusyLoops() {
-        for (auto& process : loops_) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
-    BusyLoops(const BusyLoops&) = delete;
-    BusyLoops& operator=(const BusyLoops&) = delete;
-
-  private:
-    std::vector<std::unique_ptr<QProcess>> loops_;
-};
-
 QStringList Repeat(const QString& key, int times) {
     QStringList keys;
     for (int i = 0; i < times; ++i) keys << key;
@@ -127,7 +102,7 @@ class OneWindowKeysTest : public QObject {
         }
         const int apart = *static_cast<int*>(QTest::qData("apart", QMetaType::Int));
         const int busy = *static_cast<int*>(QTest::qData("busy", QMetaType::Int));
-        std::optional<BusyLoops> load;
+        std::optional<test::BusyLoops> load;
     };
 
     // The cases of the one window's rules (a restore, a press on another page, the focus after a
@@ -326,6 +301,79 @@ class OneWindowKeysTest : public QObject {
         QVERIFY2(TypeAndWait(commands, Qt::Key_Return, 1), "the Return typed last never acted");
         QVERIFY2(x.w.mainPage()->isVisible(), "the form was left open");
         QCOMPARE(SavedValues(*x.p.gs).front(), QString("10.42"));
+    }
+
+    // The keys typed, apart ms apart, and a wait until the last of them, released the given
+    // number of times in all, has acted; a page they opened stays open.
+    static bool TypeIntoPage(const QStringList& keys, int apart, Qt::Key last, int lastTimes) {
+        bool acted = false;
+        const test::OnRelease afterLast(
+            last, [&] { acted = true; }, lastTimes);
+        test::Xdotool(test::KeysApart(apart, keys));
+        return !QTest::currentTestFailed() && test::WaitAsTheProgram([&] { return acted; }, kKeysLimitMs);
+    }
+
+    // A correction in the form, opened from Enter Decisions (Space there, the focus coming back
+    // to it) or by Alt+D (from the period box), and Save and Return pressed with a key tapped
+    // twice: the form saves and closes once, the second tap does nothing on the main page, and the
+    // Alt+C typed next runs the quarter.
+    void aDoubleTapOnSaveAndReturnClosesTheFormOnce_data() {
+        QTest::addColumn<QString>("opens");
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<int>("apart");
+        QTest::addColumn<int>("busy");
+        for (int round = 1; round <= test::Rounds(10); ++round)
+            for (const QString opens : {"space", "alt+d"})
+                for (const QString tap : {"space", "Return"}) {
+                    const QString from = opens == "space" ? "Enter Decisions" : "Alt+D";
+                    QTest::addRow("%s, %s twice, 1 ms, round %d", qPrintable(from), qPrintable(tap), round)
+                        << opens << tap << 1 << 0;
+                    QTest::addRow("%s, %s twice, 20 ms beside eight busy loops, round %d", qPrintable(from),
+                                  qPrintable(tap), round)
+                        << opens << tap << 20 << 8;
+                }
+    }
+    void aDoubleTapOnSaveAndReturnClosesTheFormOnce() {
+        QFETCH(QString, opens);
+        QFETCH(QString, tap);
+        Row x(6);
+        if (opens == "space")
+            x.w.decisionButton()->setFocus(Qt::TabFocusReason);
+        else
+            x.w.periodBox()->setFocus(Qt::TabFocusReason);
+        QVERIFY2(TypeIntoPage(QStringList{opens} + Repeat("Tab", 5) + Digits("10.31"), x.apart, Qt::Key_1, 2),
+                 "the correction typed into the form never acted");
+        auto* form = qobject_cast<ui::DecForm*>(x.open.data());
+        QVERIFY2(form, "the form did not open");
+        form->saveAndReturnButton()->setFocus(Qt::TabFocusReason);
+        const Qt::Key last = Qt::Key_C;
+        QVERIFY2(TypeAndWait({tap, tap, "alt+c"}, x.apart, last), "the Alt+C typed last never acted");
+        QVERIFY2(x.w.mainPage()->isVisible(), "a page was left open");
+        QCOMPARE(x.opened, 1);
+        QVERIFY2(x.w.statusLine()->text().startsWith("Finished Running Cycle"),
+                 qPrintable(x.w.statusLine()->text()));
+        x.p.gs->model.gcurrentcycle = 6;
+        QCOMPARE(SavedValues(*x.p.gs).front(), QString("10.31"));
+    }
+
+    // From the period box, the Run menu opened by its access key and closed by Escape: the
+    // keyboard is the period box's again, the quarter typed goes into it, and Alt+C runs to it.
+    // At 20 ms beside busy loops only: at 1 ms some of the keys typed as the menu closes are
+    // still lost, as a key after File > Print can be.
+    void escapeFromAMenuGivesTheKeyboardBack_data() {
+        QTest::addColumn<int>("apart");
+        QTest::addColumn<int>("busy");
+        for (int round = 1; round <= test::Rounds(10); ++round)
+            QTest::addRow("20 ms beside eight busy loops, round %d", round) << 20 << 8;
+    }
+    void escapeFromAMenuGivesTheKeyboardBack() {
+        Row x(6);
+        x.w.periodBox()->setFocus(Qt::TabFocusReason);
+        QVERIFY2(TypeAndWait(QStringList{"alt+r", "Escape", "ctrl+a"} + Digits("2.1") + QStringList{"alt+c"},
+                             x.apart, Qt::Key_C),
+                 "the Alt+C typed last never acted");
+        QCOMPARE(x.w.statusLine()->text(), QString("Finished Running Cycle 2.1"));
+        QVERIFY2(x.w.focusWidget() == x.w.periodBox(), "the period box lost the keyboard");
     }
 
     // On the reports after a Run, File > Print from the keyboard, and Alt+C typed as the menu

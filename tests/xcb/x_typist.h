@@ -15,7 +15,9 @@
 #include <QWidget>
 #include <QtTest/QtTest>
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace tlx::test {
 
@@ -72,6 +74,31 @@ inline int Rounds(int usual) {
     const int set = qEnvironmentVariableIntValue("TLX_X_ROUNDS", &ok);
     return ok && set > 0 ? set : usual;
 }
+
+// Processes that keep every processor busy while they live, as other programs on a loaded
+// machine do.
+class BusyLoops {
+  public:
+    explicit BusyLoops(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->start("sh", {"-c", "while :; do :; done"});
+            process->waitForStarted();
+            loops_.push_back(std::move(process));
+        }
+    }
+    ~BusyLoops() {
+        for (auto& process : loops_) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+  private:
+    std::vector<std::unique_ptr<QProcess>> loops_;
+};
 
 // Calls then() once a key's release has reached the control that has the focus and been handled:
 // every key typed before it has acted by then. (A key the window holds a moment, typed at once
