@@ -1,7 +1,8 @@
 // The files of earlier prints as the check of printed reports sees them, looked at by teacher A in a
 // child process of A's account: A's own print and a colleague's are believed; B's link at a
 // report's name (to A's private PDF) and an outsider's file in a folder everyone may write are no
-// prints, and nothing is read through the link.
+// prints, and nothing is read through the link; A's start, Run and print name no quarter stale
+// for them.
 #include "filesafety/report_files.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,14 @@
 #include <filesystem>
 #include <string>
 
+#include "commands/main_commands_fixture.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/write_failure.h"
+#include "platform/registry_store.h"
+#include "printing/pdf_naming.h"
+#include "printing/recording_device.h"
+#include "support/print_everything.h"
+#include "support/run_checks.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -88,6 +95,73 @@ TEST(ReportFilesTest, OnlyAClassPrintIsBelievedAndNoLinkIsFollowed) {
                   "Fall Bank 4 Quarter 2-3.csv: not, unread\n");
         fs::remove_all(dir);
     }
+}
+
+// The program as teacher A runs it in a 3777 program folder where B put a link at the PDF name of
+// 2.2 (to A's private PDF, older than the decision file) and an outsider an empty old file at the
+// PDF name of 3.1: the start, a Run of 2.3 and its print name no quarter stale, and A's private
+// file is as it was.
+TEST(ReportFilesTest, AColleaguesLinkOrAnOutsidersFileAtAReportsNameIsNoPrint) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("stale_planted", {.banks = 2, .currentCycle = 7});
+    const fs::path dir = game.Folder();
+    std::string pdf22, pdf31;
+    {
+        test::Program named(dir);
+        named.commands.Startup();
+        const std::string name = named.gs.catalogue.ggamename(1);
+        ASSERT_FALSE(name.empty()) << named.commands.View().status;
+        pdf22 = BankPdfFileName({name, named.gs.model.gcyclelabel(6)}, 1);
+        pdf31 = BankPdfFileName({name, named.gs.model.gcyclelabel(9)}, 1);
+    }
+    for (const auto& e : fs::directory_iterator(dir)) test::Share(e.path(), t.a.uid, t.classGroup, 0664);
+    test::Share(dir, 0, t.classGroup, 03777);
+    const fs::path own = test::ScratchDir("a_private");
+    test::LetEveryonePassTo(own);
+    test::Share(own, t.a.uid, t.a.gid, 0700);
+    Put(own, "private.pdf", "A's private report", t.a.uid, 0600);
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.b, dir,
+        [&] { return ::symlink((own / "private.pdf").c_str(), pdf22.c_str()) == 0 ? "" : "no link"; },
+        &said));
+    ASSERT_EQ(said, "");
+    ASSERT_TRUE(test::AsUser(
+        kOutsider, dir,
+        [&] {
+            test::WriteAll(pdf31, "");
+            const timespec old[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+            return ::utimensat(AT_FDCWD, pdf31.c_str(), old, 0) == 0 ? "" : "no old time";
+        },
+        &said));
+    ASSERT_EQ(said, "");
+
+    ASSERT_TRUE(test::AsUser(
+        t.a, dir,
+        [&] {
+            test::Program p(dir);
+            p.host.hasReports = true;
+            p.host.onReport = [](GameState& gs) {
+                RecordingDevice device;
+                RegistryStore registry;
+                test::PrintEveryReport(gs, device, registry, true);
+            };
+            p.commands.Startup();
+            std::string lines = "start: " + p.commands.View().status + "\n";
+            if (!p.commands.PeriodLeave("2.3")) return lines + "the period box refused 2.3";
+            p.commands.RunButton();
+            lines += "run: " + p.commands.View().status + "\n";
+            p.commands.PrintReports();
+            return lines + "print: " + p.commands.View().status;
+        },
+        &said));
+    EXPECT_NE(said.find("run: Finished Running Cycle 2.3"), std::string::npos) << said;
+    EXPECT_NE(said.find("print: Finished Running Reports 2.3"), std::string::npos) << said;
+    for (const char* stale : {"printed without CSV files", "no longer show", "2.2", "3.1"})
+        EXPECT_EQ(said.find(stale), std::string::npos) << stale << " in:\n" << said;
+    EXPECT_EQ(test::ReadAll(own / "private.pdf"), "A's private report");
+    fs::remove_all(own);
 }
 
 }  // namespace
