@@ -4,23 +4,34 @@
 // (the settings file written). The application is made and a window shown and painted before the
 // runs, and the wide vector registers are cleared after Qt's start-up as the program's main does.
 // A counter says whether the upper halves of those registers were in use after Qt had started
-// (1 or 0; -1 where the processor cannot tell).
+// (1 or 0; -1 where the processor cannot tell). The teacher's commands with a term printed: the
+// Run, the decision form opened and closed, and the start, with 0, 4 or 10 quarters of the eight
+// banks printed (2.2 onwards, every page and the CSV files), which the check of printed reports
+// compares with what the game's files give now after each of them.
 //
 //   bench_app_run [--keep-vector-state]   the flag leaves the registers as Qt left them
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "../tests/endtoend/fixture_games.h"
+#include "../tests/support/print_everything.h"
 #include "commands/game_state.h"
 #include "commands/run_game.h"
+#include "gamefiles/game_catalogue.h"
 #include "platform/profile_file.h"
+#include "platform/registry_store.h"
+#include "printing/recording_device.h"
 #include "run_command.h"
 #include "simulation/cycle_runner.h"
 
@@ -86,6 +97,146 @@ void BM_ProgramRunAfterQt(benchmark::State& state) {
     std::filesystem::remove_all(game.Folder());
 }
 BENCHMARK(BM_ProgramRunAfterQt)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The fixture game with its first `quarters` quarters from 2.2 on printed, as a teacher prints
+// each after its Run: every page of every bank and both instructor jobs, with the CSV files, into
+// the program folder (the game's folder).
+void PrintTerm(const FixtureGame& game, int quarters) {
+    for (int c = tlx::endtoend::kFirstDecidedCycle; c < tlx::endtoend::kFirstDecidedCycle + quarters; ++c) {
+        auto gs = game.Run(c);
+        if (gs->model.grunfailed != 0) throw std::runtime_error(gs->model.grunmessage);
+        // The game's name from the settings, as the start lists it; the run's result stands after
+        // the quarter run, as the Run command leaves it for the print.
+        tlx::ReadGameHeader(gs->catalogue, gs->settings, 1);
+        gs->catalogue.ggamename(1) = gs->settings.ggamename1;
+        gs->model.gcurrentcycle = static_cast<int16_t>(gs->model.glastruncycle + 1);
+        tlx::KeepRunResult(*gs);
+        tlx::RecordingDevice device;
+        tlx::RegistryStore registry;
+        tlx::test::PrintEveryReport(*gs, device, registry, true);
+    }
+    // Eight CSV files a quarter, under the game's name (the check looks for no other).
+    size_t csv = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(game.Folder())) {
+        const std::string name = entry.path().filename().string();
+        csv += entry.path().extension() == ".csv" && name.rfind(" Bank ", 0) != 0;
+    }
+    if (csv != static_cast<size_t>(quarters) * 8)
+        throw std::runtime_error("the print wrote " + std::to_string(csv) + " CSV files");
+}
+
+std::filesystem::path TermFolder(int quarters) {
+    return std::filesystem::temp_directory_path() /
+           ("tlx_bench_term_" + std::to_string(::getpid()) + "_" + std::to_string(quarters));
+}
+
+// A game of eight banks with the term printed, the program started on it.
+struct PrintedTerm {
+    FixtureGame game;
+    std::unique_ptr<tlx::bench::RunCommand> run;
+    // started: the program started on it in this process (the Run's and the form's benchmarks).
+    PrintedTerm(int quarters, bool started) : game(TermFolder(quarters), Economy3()) {
+        PrintTerm(game, quarters);
+        if (started) run = std::make_unique<tlx::bench::RunCommand>(game);
+    }
+    ~PrintedTerm() {
+        run.reset();
+        std::filesystem::remove_all(game.Folder());
+    }
+    static FixtureVariant Economy3() {
+        FixtureVariant setup;
+        setup.economy = 3;
+        return setup;
+    }
+};
+
+// The start of the program on the game, in a process of its own each time (a child of this one,
+// after Qt's start), as a teacher's start finds nothing worked out before it: it runs before the
+// Run's and the form's benchmarks, whose checks would have left their work to the children.
+void BM_StartWithTermPrinted(benchmark::State& state) {
+    PrintedTerm term(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) {
+        int pipe[2];
+        if (::pipe(pipe) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipe[0]);
+            auto gs = tlx::MakeGameState();
+            tlx::test::QuietWindow host;
+            const auto t0 = std::chrono::steady_clock::now();
+            tlx::MainCommands commands(*gs, host);
+            commands.Startup();
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (!commands.HasGame()) seconds = -1;
+            (void)!::write(pipe[1], &seconds, sizeof seconds);
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        double seconds = -1;
+        const bool read = ::read(pipe[0], &seconds, sizeof seconds) == sizeof seconds;
+        ::close(pipe[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!read || seconds < 0) {
+            state.SkipWithError("the start opened no game");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_StartWithTermPrinted)
+    ->ArgName("printed")
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// Run A Cycle of 4.4, as BM_ProgramRunAfterQt, with the term printed.
+void BM_RunWithTermPrinted(benchmark::State& state) {
+    PrintedTerm term(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        term.run->PrepareNextQuarter();
+        try {
+            state.SetIterationTime(term.run->Run());
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RunWithTermPrinted)
+    ->ArgName("printed")
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// Enter Decisions: the form opened and closed at once (nothing saved), with the term printed.
+void BM_DecisionFormCloseWithTermPrinted(benchmark::State& state) {
+    PrintedTerm term(static_cast<int>(state.range(0)), true);
+    tlx::MainCommands& commands = term.run->Commands();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        commands.EnterDecisions();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (commands.View().status.rfind("Finished Entering Decisions", 0) != 0) {
+            state.SkipWithError(("the form did not close: " + commands.View().status).c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_DecisionFormCloseWithTermPrinted)
+    ->ArgName("printed")
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace
 

@@ -62,6 +62,7 @@ class RunCommand {
     }
 
     GameState& State() { return *gs_; }
+    MainCommands& Commands() { return commands_; }
 
   private:
     const endtoend::FixtureGame& game_;

@@ -1,21 +1,31 @@
 // Stale prints found from the files: each printed quarter's CSV files compared with what a replay
-// of the quarter now prints, and the PDF files' times where no CSV file was written.
+// of the quarter now prints, and the PDF files' times where no CSV file was written. What a print of
+// a quarter writes is kept, for this process, under everything that print is made from (the
+// decisions up to the quarter, the game's setup and cycle tables, the report files' names and the
+// printer's choice): a check where none of it changed compares the files with what is kept, and only
+// a quarter whose inputs changed is replayed and laid out again.
 #include "commands/stale_prints.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "commands/run_game.h"
-#include "filesafety/file_read.h"
+#include "filesafety/game_file_spot.h"
+#include "filesafety/report_files.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/options_settings.h"
+#include "platform/program_info.h"
 #include "printing/csv_export.h"
 #include "printing/page_writer.h"
 #include "printing/pdf_naming.h"
@@ -42,19 +52,21 @@ bool Earlier(const timespec& a, const timespec& b) {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-bool RegularFile(const std::string& path, struct stat* st) {
-    return ::stat(path.c_str(), st) == 0 && S_ISREG(st->st_mode);
+// A report file's name in the program folder (the naming functions give whole paths).
+std::string NameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
 }
 
-QuarterFiles FilesOf(const ReportFileNaming& naming, const struct stat* decisions) {
+QuarterFiles FilesOf(const ReportFiles& reports, const ReportFileNaming& naming,
+                     const struct stat* decisions) {
     QuarterFiles files;
     struct stat st {};
     const auto pdf = [&](const std::string& path) {
-        if (RegularFile(path, &st) && decisions && Earlier(st.st_mtim, decisions->st_mtim))
+        if (reports.Believed(NameOf(path), &st) && decisions && Earlier(st.st_mtim, decisions->st_mtim))
             files.olderPdf = true;
     };
     for (int b = 1; b <= kMaxBanks; ++b) {
-        if (RegularFile(BankCsvFileName(naming, b), &st)) files.csvBanks.push_back(b);
+        if (reports.Believed(NameOf(BankCsvFileName(naming, b)), &st)) files.csvBanks.push_back(b);
         pdf(BankPdfFileName(naming, b));
     }
     for (int group = 1; group <= 2; ++group) pdf(InstructorPdfFileName(naming, group));
@@ -73,47 +85,162 @@ std::unique_ptr<GameState> OpenedAsARunOpensIt(const GameState& gs) {
     return opened;
 }
 
-// Whether the CSV files of the banks given hold what a print of the quarter writes now, from a
-// replay of the game up to it as the Run command replays it (the decision image given, read once).
-// False when one differs; true when all agree or the replay fails (nothing to compare with).
-bool CsvFilesAgree(const GameState& opened, const DecisionTable& image, int cycle,
-                   const std::vector<int>& banks, const ReportFileNaming& naming) {
+// Everything a print of the quarter is made from, as bytes: equal keys give equal CSV files. The
+// replay starts from the reset state and reads, of the game read, only the parts the reset keeps
+// (the cycle tables, the game's setup, the developer switches) and the decisions of the quarters it
+// runs and of the history years the presets fill; the pages read the model and the writer, which
+// the file names and the printer's choice set. The current quarter the game was read at is set to
+// the quarter's by the replay, and the highest quarter run is read by neither.
+class PrintKey {
+  public:
+    PrintKey(const GameState& opened, const DecisionTable& image, int cycle, const ReportFileNaming& naming,
+             const ReportPrinterChoice& choice) {
+        const ModelState& m = opened.model;
+        Add(cycle);
+        Add(m.gcycleyear);
+        Add(m.gcyclequarter);
+        Add(m.gcyclelabel);
+        Add(m.glowp);
+        Add(m.glowd);
+        Add(m.ggamebanks);
+        Add(m.geconomy);
+        Add(m.gposition);
+        Add(m.gcompetitive);
+        Add(m.gcompquarter);
+        Add(m.gplayers);
+        for (int b = m.gbankname.lo; b <= m.gbankname.hi; ++b) Add(m.gbankname(b));
+        Add(static_cast<const DeveloperSwitches&>(m));
+        Add(naming.game);
+        Add(naming.quarter);
+        Add(choice.printer);
+        Add(choice.font);
+        Add(choice.fontSize);
+        const size_t values = DecisionValuesRead(m, cycle);
+        bytes_.append(reinterpret_cast<const char*>(image.gdecbuf.data()), values * sizeof(Single));
+    }
+    const std::string& Bytes() const { return bytes_; }
+
+  private:
+    // The decision image from its start up to the last value a replay to cycle reads: those of the
+    // quarters 1 .. cycle, and those of the history years that the presets are loaded into.
+    static size_t DecisionValuesRead(const ModelState& m, int cycle) {
+        int last = 0;
+        const auto reach = [&](int year, int quarter) {
+            for (int b = 1; b <= kMaxBanks; ++b)
+                last = std::max(last, DecisionValueNumber(year, quarter, b, kDecisionsPerBank));
+        };
+        for (int year = 1; year <= 2; ++year)
+            for (int quarter = 1; quarter <= 4; ++quarter) reach(year, quarter);
+        for (int c = 1; c <= cycle; ++c) reach(m.gcycleyear(c), m.gcyclequarter(c));
+        return static_cast<size_t>(last);
+    }
+    template <typename T>
+    void Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void Add(const std::string& text) {
+        Add(text.size());
+        bytes_ += text;
+    }
+    std::string bytes_;
+};
+
+// What a print of a quarter writes to the CSV files, by bank (1 .. the banks in play); replayed
+// marks a replay that got through (one that fails leaves nothing to compare with).
+struct PrintedCsv {
+    bool replayed = false;
+    std::vector<std::string> bank;
+};
+
+// The CSV files of a print of the quarter, from a replay of the game up to it as the Run command
+// replays it (the decision image given, read once) and every bank's pages laid out silently, in the
+// print's order: a bank's CSV file is what the export grids hold once its pages are done.
+PrintedCsv PrintOf(const GameState& opened, const DecisionTable& image, int cycle,
+                   const ReportFileNaming& naming, const ReportPrinterChoice& choice) {
+    PrintedCsv printed;
     auto replay = std::make_unique<GameState>(opened);
     ModelState& model = replay->model;
     SetCurrentCycle(model, cycle);
     std::copy(image.gdecbuf.data(), image.gdecbuf.data() + kDecisionValues, replay->decisions.gdecbuf.data());
     LoadNewDec(replay->decisions, model.d);
     RunCycle(model, replay->decisions, nullptr);
-    if (model.grunfailed != 0) return true;
+    if (model.grunfailed != 0) return printed;
+    printed.replayed = true;
     // The state the reports print: standing after the quarter run, with its labels and banks.
     const int16_t ran = model.gcurrentcycle;
     SetCurrentCycle(model, ran);
     model.ghighcycle = std::max(model.ghighcycle, ran);
     ++model.gcurrentcycle;
 
-    // The pages of every bank, in the print's order, laid out silently: a bank's CSV file is what
-    // the export grids hold once its pages are done.
     RecordingDevice device;
     PageWriter writer(device);
     writer.gprinting = 0;
     writer.gprintcycle = ran;
     writer.naming = naming;
     const ReportPages pages = StandardReportPages();
-    const ReportPrinterChoice choice = ReadPrintChoice(replay->settings);
     const int inPlay = std::min<int>(model.gnumberofbanks, kMaxBanks);
-    const int last = std::min(inPlay, banks.empty() ? 0 : banks.back());
-    for (int b = 1; b <= last; ++b) {
+    printed.bank.resize(static_cast<size_t>(std::max(inPlay, 0)) + 1);
+    for (int b = 1; b <= inPlay; ++b) {
         writer.gexportbank = static_cast<int16_t>(b);
         InitPrinter(writer, choice);
         for (int p = 1; p <= kBankPages; ++p)
             if (PageProc page = pages.bank[static_cast<size_t>(p)])
                 page(model, writer, static_cast<int16_t>(b));
-        if (std::find(banks.begin(), banks.end(), b) == banks.end()) continue;
+        printed.bank[static_cast<size_t>(b)] = BankExportText(writer.exports, b);
+    }
+    return printed;
+}
+
+// The prints worked out in this process, under their keys. Only the quarters of one game are
+// ever asked for at a time, so a handful of versions of each is plenty; the oldest go first.
+class KeptPrints {
+  public:
+    const PrintedCsv& Of(const GameState& opened, const DecisionTable& image, int cycle,
+                         const ReportFileNaming& naming, const ReportPrinterChoice& choice) {
+        PrintKey key(opened, image, cycle, naming, choice);
+        for (Entry& e : kept_)
+            if (e.key == key.Bytes()) {
+                e.used = ++uses_;
+                return e.printed;
+            }
+        if (kept_.size() >= kMostKept)
+            kept_.erase(std::min_element(kept_.begin(), kept_.end(),
+                                         [](const Entry& a, const Entry& b) { return a.used < b.used; }));
+        kept_.push_back({key.Bytes(), PrintOf(opened, image, cycle, naming, choice), ++uses_});
+        return kept_.back().printed;
+    }
+
+  private:
+    static constexpr size_t kMostKept = 64;
+    struct Entry {
+        std::string key;
+        PrintedCsv printed;
+        uint64_t used = 0;
+    };
+    std::vector<Entry> kept_;
+    uint64_t uses_ = 0;
+};
+
+KeptPrints& Kept() {
+    static KeptPrints kept;
+    return kept;
+}
+
+// Whether the CSV files of the banks given hold what a print of the quarter writes now. False when
+// one differs; true when all agree or the replay fails (nothing to compare with). A bank beyond
+// those in play, or a file that cannot be read, is not compared.
+bool CsvFilesAgree(const GameState& opened, const DecisionTable& image, const ReportPrinterChoice& choice,
+                   int cycle, const std::vector<int>& banks, const ReportFileNaming& naming,
+                   const ReportFiles& reports) {
+    const PrintedCsv& printed = Kept().Of(opened, image, cycle, naming, choice);
+    if (!printed.replayed) return true;
+    for (const int b : banks) {
+        if (static_cast<size_t>(b) >= printed.bank.size()) continue;
         std::string bytes;
         uint64_t size = 0;
-        if (!ReadFileHead(PlaceGameFile(BankCsvFileName(naming, b)), kLargestCsvFile, &bytes, &size, nullptr))
-            continue;
-        if (size != bytes.size() || bytes != BankExportText(writer.exports, b)) return false;
+        if (!reports.Read(NameOf(BankCsvFileName(naming, b)), kLargestCsvFile, &bytes, &size)) continue;
+        if (size != bytes.size() || bytes != printed.bank[static_cast<size_t>(b)]) return false;
     }
     return true;
 }
@@ -137,17 +264,19 @@ StalePrints FindStalePrints(const GameState& gs) {
     const int index = gs.catalogue.ggameindex;
     if (index < gs.catalogue.ggamename.lo || index > gs.catalogue.ggamename.hi || index < 1) return stale;
     const std::string name = gs.catalogue.ggamename(index);
-    struct stat decisions {};
-    const bool decisionsThere =
-        RegularFile(DecisionFilePath(gs.settings, gs.catalogue.ggamenumber), &decisions);
+    const GameFileSpot decisions = PlaceGameFile(DecisionFilePath(gs.settings, gs.catalogue.ggamenumber));
+    const bool decisionsThere = decisions.exists;
+    const ReportFiles reports(ProgramFolder(), decisions);
     std::vector<std::pair<int, QuarterFiles>> printed;
     for (int c = 1; c <= kLastDecidedCycle; ++c) {
-        QuarterFiles files = FilesOf({name, gs.model.gcyclelabel(c)}, decisionsThere ? &decisions : nullptr);
+        QuarterFiles files =
+            FilesOf(reports, {name, gs.model.gcyclelabel(c)}, decisionsThere ? &decisions.st : nullptr);
         if (!files.csvBanks.empty() || files.olderPdf) printed.emplace_back(c, std::move(files));
     }
     if (printed.empty() || !decisionsThere) return stale;
 
     std::unique_ptr<GameState> opened;
+    ReportPrinterChoice choice;
     auto image = std::make_unique<DecisionTable>();
     DecisionStatus read;
     for (const auto& [cycle, files] : printed) {
@@ -159,11 +288,14 @@ StalePrints FindStalePrints(const GameState& gs) {
         if (!opened) {
             opened = OpenedAsARunOpensIt(gs);
             if (!opened) return {};
+            // The printer's choice, read once with the game: every quarter's print is made with it.
+            choice = ReadPrintChoice(opened->settings);
             ReadDecisionFile(opened->settings, *image, read, opened->catalogue.ggamenumber);
             // A file missing, cut short or unreadable is told as such; what a Run would give is not known.
             if (read.gdecread != DecisionFileRead::Read) return {};
         }
-        if (!CsvFilesAgree(*opened, *image, cycle, files.csvBanks, {name, opened->model.gcyclelabel(cycle)}))
+        if (!CsvFilesAgree(*opened, *image, choice, cycle, files.csvBanks,
+                           {name, opened->model.gcyclelabel(cycle)}, reports))
             stale.changed.push_back(cycle);
     }
     return stale;

@@ -19,11 +19,15 @@ struct StalePrints {
 };
 
 // Looks at the report files of every quarter 1.1..4.4 of the open game (named after its name as the
-// catalogue holds it). A quarter with CSV files is replayed as a Run replays it, from the game's
-// files as they are now, and its pages laid out silently: a bank in play whose file holds other
-// bytes than its print would write now makes the quarter stale. A quarter whose replay fails, or a
-// game whose decision file is missing, cut short or unreadable, is named in neither list (those
-// are told on their own). Writes no file (but for the settings' write-backs of every settings read).
+// catalogue holds it) in the program folder, by their names in the folder held: a link at a
+// report's name is not followed, and a file is believed only where an account of the game's class
+// made it (ReportFiles). A quarter with CSV files is compared with what a print of it writes now, from
+// a replay of the game's files as they are now as a Run replays it, its pages laid out silently (kept
+// for this process under everything the print is made from, and worked out again only where that
+// changed): a bank in play whose file holds other bytes makes the quarter stale. A quarter whose
+// replay fails, or a game whose decision file is missing, cut short or unreadable, is named in
+// neither list (those are told on their own). Writes no file (but for the settings' write-backs of
+// every settings read).
 StalePrints FindStalePrints(const GameState& gs);
 
 // What the status line says of them: "the printed reports of 2.3, 2.4 and 3.1 no longer show what
