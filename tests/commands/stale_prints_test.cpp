@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "commands/main_commands_fixture.h"
 #include "decisions/decision_form.h"
@@ -156,6 +157,27 @@ TEST(StalePrintsTest, ACorrectionNamesOnlyTheQuartersItChanges) {
     t.game.SetDecision(3, 8, 6, was);
     t.Restart();
     ExpectStale(t.Status(), "");
+}
+
+// An option that changes the figures (the economy, the starting position), saved after a
+// print, names the quarter; put back as it was, nothing is named. Each check in one process, so
+// that what a print of the quarter writes is kept from one check to the next.
+TEST(StalePrintsTest, AnOptionThatChangesTheFiguresNamesThePrintUntilPutBack) {
+    Term t;
+    t.Run("2.3");
+    t.Print("2.3");
+    ExpectStale(t.Status(), "");
+    for (const auto& [key, value] :
+         {std::pair<std::string, std::string>{"Economy", "4"}, {"Position", "2"}}) {
+        SCOPED_TRACE(key);
+        const std::string was = t.game.Setting(key);
+        t.game.SetSetting(key, value);
+        t.Restart();
+        ExpectStale(t.Status(), Stale("2.3", false));
+        t.game.SetSetting(key, was);
+        t.Restart();
+        ExpectStale(t.Status(), "");
+    }
 }
 
 }  // namespace
