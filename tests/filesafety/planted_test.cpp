@@ -1387,8 +1387,11 @@ TEST_F(PlantedStoryTest, AColleaguesSaveKilledPartWayIsFinishedByTheNextStart) {
         EXPECT_FALSE(test::AsUser(
             Teachers().b, dir,
             [&] {
-                test::KillInNextWriteInPlace(17);
-                WritePrivateProfileString("DATA01", "Name", "Spring of B", file.string());
+                // The settings file's edit, as a setting's save writes it.
+                test::KilledWriteInPlace killed(17);
+                GameFileSpot spot = PlaceGameFile(file.string());
+                spot.steps = &killed;
+                ReplaceFileContents(spot, "[DATA01]\r\nName=Spring of B\r\n");
                 return std::string("not killed");
             },
             &said));
