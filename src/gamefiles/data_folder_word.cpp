@@ -110,6 +110,22 @@ int DataFolderLine(const GameSettings& settings, const ProfileSnapshot& file, st
     return line;
 }
 
+// The refusal of the data folder where the settings file that named it cannot be read now: the
+// file, why it cannot be read (missing, or the reason and whose it is), and the command that lets
+// this user read it in *advice where one would.
+std::string UnreadSettingsRefusal(const GameSettings& settings, const ProfileSnapshot& file, int gamenumber,
+                                  WriteAdvice* advice) {
+    *advice = {};
+    std::string why = ReadRefusal("the settings file", file.Spot(), advice);
+    if (why.empty())
+        why = "the settings file " + settings.ginifile +
+              (file.Spot().exists ? " cannot be read" : " is missing");
+    const std::string game = TwoDigits(gamenumber);
+    return "game " + game + "'s data folder " + ShownName(settings.gdatadir) + " is not used: " + why +
+           ", so whose word names that folder cannot be told, and nothing of game " + game +
+           " is read or written there until that file can be read";
+}
+
 }  // namespace
 
 void WeighDataFolder(GameSettings& settings, const ProfileSnapshot& file, int gamenumber) {
@@ -132,6 +148,9 @@ std::string HeldDataFolderRefusal(const GameSettings& settings, int folderFd, in
     // read of the file.
     if (settings.ginifile.empty() || IsSettingsFolder(settings, folderFd)) return "";
     const ProfileSnapshot file(settings.ginifile);
+    // A settings file that cannot be read now says nothing of who named the folder: the folder is
+    // not used until it can be read, rather than used unweighed.
+    if (!file.Read()) return UnreadSettingsRefusal(settings, file, gamenumber, advice);
     std::string text;
     const int line = DataFolderLine(settings, file, &text);
     if (line == 0) return "";

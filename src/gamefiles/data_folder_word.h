@@ -26,6 +26,8 @@ void WeighDataFolder(GameSettings& settings, const ProfileSnapshot& file, int ga
 // list), since a colleague who may rename folders around it can put another folder at its path once
 // the settings were read; the command that takes the line out in *advice. Empty where the folder may
 // be used. With no folder held (-1: none could be reached) the folder is weighed by its path alone.
+// A settings file that cannot be read now (missing, or kept from this user) refuses the folder too,
+// naming the file and why, unless the folder is the settings file's own.
 std::string HeldDataFolderRefusal(const GameSettings& settings, int folderFd, int gamenumber,
                                   WriteAdvice* advice);
 

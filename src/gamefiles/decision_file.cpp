@@ -15,6 +15,7 @@
 #include "filesafety/file_lock.h"
 #include "filesafety/file_replace.h"
 #include "filesafety/game_file_spot.h"
+#include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/write_advice.h"
 #include "gamefiles/data_folder_word.h"
@@ -214,6 +215,8 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
         status.gdecstatus = name + " was not read: " + refused;
         return;
     }
+    if (FileIdentity folder; spot.folderFd >= 0 && IdentifyOpenFile(spot.folderFd, &folder))
+        status.gdecfolder = folder;
     if (!ReadFileHead(spot, kDecisionFileBytes, &bytes, &size, &missing)) {
         if (missing) {
             status.gdecread = DecisionFileRead::Missing;
@@ -383,6 +386,24 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     return false;
 }
 
+// Why a save of the form's changes may not merge into the file at spot: its folder is not the one
+// the form's read reached (status.gdecfolder), so the file there is not the one the form shows,
+// and whatever differs in it was never another copy's save. Empty where it is that folder, or where
+// either is not known (no folder was reached: the save's own refusal says why).
+std::string NotTheFolderRead(const GameFileSpot& spot, const DecisionStatus& status, int gamenumber) {
+    FileIdentity now;
+    if (!status.gdecfolder || spot.folderFd < 0 || !IdentifyOpenFile(spot.folderFd, &now) ||
+        now == *status.gdecfolder)
+        return "";
+    std::string folder = std::filesystem::path(spot.path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    return DecisionFileName(gamenumber) + " was not saved: the decision file at " + spot.path +
+           " is no longer the one this form read; the folder " + folder +
+           " was moved, or another folder put in its place, since the form read it. Nothing was "
+           "written there, and the values typed here stay in the form; Revert to Saved shows what "
+           "stands there now, in place of them";
+}
+
 }  // namespace
 
 bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
@@ -403,6 +424,10 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
         GameFileSpot spot = PlaceDecisionFile(settings, gamenumber, &refused, &status.gdecwriteadvice);
         if (!refused.empty()) {
             status.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + refused;
+            return false;
+        }
+        if (const std::string other = NotTheFolderRead(spot, status, gamenumber); !other.empty()) {
+            status.gdecstatus = other;
             return false;
         }
         std::optional<FileLock> lock;

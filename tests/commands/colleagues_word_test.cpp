@@ -492,6 +492,137 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
     }
 }
 
+// B's folder d holds the class game's decisions and B's word in the settings file names it; A's
+// form opens on it and A types a value. Then B changes what A's save would reach, in a way the
+// weighing of B's word alone lets pass or cannot weigh:
+// - B moves d aside and puts at its name another folder of B's, which B may use, holding a decision
+//   file whose value differs where A typed: the file there is not the one A's form read, so A's
+//   save and second Save write nothing there, say so (never "another copy"), and keep the typed
+//   value; after Revert to Saved (a read) A sees that file, and a save then goes there.
+// - B puts a settings file that A may not read over the one that names d: A's save is refused,
+//   naming that file and why it cannot be read, the typed value kept and d untouched.
+TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThere) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    constexpr float kTheirs = 9.0f, kTyped = 8.0f;
+    const struct {
+        const char* name;
+        bool swapFolder;  // else the settings file is made one A may not read
+        const char* said;
+    } rows[] = {
+        {"a folder B may use swapped in", true, " is no longer the one this form read; the folder "},
+        {"the settings file kept from A", false, "is not used: the settings file "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FixtureGame game("file_swap", {.banks = 1, .currentCycle = 7});
+        const fs::path classDir = game.Folder();
+        const fs::path d = classDir / "d", d2 = classDir / "d2";
+        fs::create_directory(d);
+        fs::create_directory(d2);
+        const std::string classBytes = ReadAll(game.DecisionFile());
+        fs::rename(game.DecisionFile(), d / "DECIS01.TLX");
+        std::string otherBytes = classBytes;
+        std::memcpy(otherBytes.data() + 4 * 4001, &kTheirs, 4);
+        WriteAll(d2 / "DECIS01.TLX", otherBytes);
+        for (const fs::path& dir : {d, d2}) {
+            test::Share(dir / "DECIS01.TLX", t.b.uid, t.classGroup, 0660);
+            test::Share(dir, t.b.uid, t.classGroup, 02770);
+        }
+        test::Share(classDir, 0, t.classGroup, 02770);
+        test::Share(classDir / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
+        const std::string ini = game.SettingsFile();
+        ASSERT_FALSE(ColleaguesCopy(
+                         t.b, ini, [&] { return d.string(); }, 0660)
+                         .empty());
+        const ColleagueOnCall b(t.b, [&] {
+            std::error_code ec;
+            if (row.swapFolder) {
+                fs::rename(d, classDir / "dB", ec);
+                if (!ec) fs::rename(d2, d, ec);
+                return !ec;
+            }
+            const fs::path copy = classDir / "GAMEINI.B";
+            WriteAll(copy, ReadAll(ini));
+            return ::chmod(copy.c_str(), 0600) == 0 && ::rename(copy.c_str(), ini.c_str()) == 0;
+        });
+        // What stands at d's name after the move, as it stood before A's saves.
+        const fs::path reached = d;
+        const std::string reachedBefore = row.swapFolder ? otherBytes : classBytes;
+
+        std::string told;
+        ASSERT_TRUE(test::AsUser(
+            t.a, classDir,
+            [&] {
+                std::string out;
+                const auto say = [&](const char* what, const std::string& text) {
+                    out += std::string(what) + ": " + text + "\n";
+                };
+                Program p(classDir);
+                p.commands.Startup();
+                p.host.onDecisions = [&](GameState& gs) {
+                    DecisionFileAccess access = GameDecisionFileAccess(gs.settings, gs.catalogue);
+                    auto table = std::make_unique<DecisionTable>();
+                    DecisionStatus& status = gs.decisionStatus;
+                    access.Read(*table, status);
+                    say("form", status.gdecstatus);
+                    DecisionImage base = CopyDecisionImage(*table);
+                    table->gdecbuf(4001) = kTyped;
+                    say("move", b.Call() ? "made" : "failed");
+                    for (const char* save : {"save", "save again"}) {
+                        std::vector<DecisionBlock> conflicts;
+                        const bool saved = access.SaveChanged(*table, status, base, &conflicts);
+                        say(save,
+                            (saved ? "saved " : "") + status.gdecstatus + status.gdecwriteadvice.Command() +
+                                (conflicts.empty() ? "" : " [a clash]") +
+                                (table->gdecbuf(4001).f() == kTyped ? "" : " [the typed value went]") +
+                                (ReadAll(reached / "DECIS01.TLX") == reachedBefore ? "" : " [written]"));
+                    }
+                    if (!row.swapFolder) return;
+                    // Revert to Saved shows what stands there now; a save after it goes there.
+                    access.Read(*table, status);
+                    base = CopyDecisionImage(*table);
+                    say("revert", table->gdecbuf(4001).f() == kTheirs ? "shows B's file" : "shows another");
+                    table->gdecbuf(4001) = kTyped;
+                    std::vector<DecisionBlock> conflicts;
+                    say("save after the revert",
+                        access.SaveChanged(*table, status, base, &conflicts) ? "saved" : status.gdecstatus);
+                };
+                p.commands.EnterDecisions();
+                return out;
+            },
+            &told));
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(told.substr(at, end - at));
+        ASSERT_EQ(lines.size(), row.swapFolder ? 6u : 4u) << told;
+        EXPECT_EQ(lines[0], "form: ") << "the form opens on the class's folder";
+        EXPECT_EQ(lines[1], "move: made");
+        for (size_t i : {2, 3}) {
+            SCOPED_TRACE(lines[i]);
+            EXPECT_TRUE(lines[i].starts_with(std::string(i == 2 ? "save" : "save again") +
+                                             ": DECIS01.TLX was not saved: "));
+            EXPECT_NE(lines[i].find(row.said), std::string::npos);
+            EXPECT_EQ(lines[i].find("another copy"), std::string::npos);
+            EXPECT_EQ(lines[i].find("[a clash]"), std::string::npos);
+            EXPECT_EQ(lines[i].find("[the typed value went]"), std::string::npos);
+            EXPECT_EQ(lines[i].find("[written]"), std::string::npos);
+            if (row.swapFolder) {
+                EXPECT_NE(lines[i].find("Revert to Saved shows what stands there now"), std::string::npos);
+            } else {
+                EXPECT_NE(lines[i].find(ini + " cannot be read (Permission denied"), std::string::npos);
+            }
+        }
+        if (row.swapFolder) {
+            EXPECT_EQ(lines[4], "revert: shows B's file");
+            EXPECT_EQ(lines[5], "save after the revert: saved");
+            EXPECT_EQ(ReadAll(classDir / "dB" / "DECIS01.TLX"), classBytes);
+        } else {
+            EXPECT_EQ(ReadAll(d / "DECIS01.TLX"), classBytes);
+        }
+    }
+}
+
 // Two hundred files B planted at the names of copies of A's settings file, each at a number no
 // account of the class has, are told at A's start in one sentence with their count, and the command
 // that removes them names every one.
