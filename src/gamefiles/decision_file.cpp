@@ -435,6 +435,9 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
         if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes, &note, spot,
                                 lock ? &*lock : nullptr))
             return false;
+        // The form holds the file as written now, in this folder, though its read found none.
+        if (FileIdentity folder; !status.gdecfolder && IdentifyOpenFile(spot.folderFd, &folder))
+            status.gdecfolder = folder;
     }
     status.gdecstatus = note;
     // The image takes the file as written, except the clashing values this form changed: those
