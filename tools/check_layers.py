@@ -23,6 +23,13 @@ an angle-bracket include from SRC_DIR only, and one that names no file there (th
 library, Qt) is left alone unless it names a layer's folder or climbs with "..". An include
 through a macro cannot be followed and is refused.
 
+It also checks that the game folders are reached only through the file layer (src/filesafety/): a
+raw call that reaches or looks at a file or folder by its path (stat, lstat, open, access and their
+*at forms, the std::filesystem queries and changes, C and C++ streams, Qt's file classes) anywhere
+else is a fault, since it would read around the file layer's rules (no other account's link
+followed, a file believed only from an account that may write it, the folder held, not looked up
+again). A few files are let off by name, each with why (RAW_CALL_EXCEPTIONS).
+
 The build holds the rule between layers too (one library per layer, each seeing only its own and
 the lower layers' headers, each linked without the higher ones); this check also holds the rule
 inside a layer and the includes the build cannot see (a relative path such as "../ui/x.h").
@@ -36,6 +43,27 @@ LAYERS = ["state", "filesafety", "platform", "printing", "decisions", "gamefiles
 # Files under src/ that are not C++ sources: the build files and notes.
 NOT_SOURCE_NAMES = ("CMakeLists.txt",)
 NOT_SOURCE_SUFFIXES = (".cmake", ".md", ".py")
+# A call that reaches or looks at a file or folder by a path, or by a name in a folder.
+RAW_FILE_CALL = re.compile(
+    r"::\s*(?:stat|lstat|fstatat|statx|open|openat|creat|access|faccessat|opendir|readlink|readlinkat|truncate"
+    r"|unlink|unlinkat|rename|renameat|mkdir|mkdirat|rmdir|chmod|fchmodat|chown|fchownat|symlink|symlinkat"
+    r"|link|linkat)\s*\("
+    r"|\bfopen\s*\("
+    r"|\bstd::(?:i|o)?fstream\b"
+    r"|\b(?:std::filesystem|fs)::(?:exists|is_regular_file|is_directory|is_symlink|is_fifo|is_other|is_empty"
+    r"|status|symlink_status|file_size|last_write_time|canonical|weakly_canonical|equivalent"
+    r"|(?:recursive_)?directory_iterator|read_symlink|create_director(?:y|ies)|create_(?:directory_)?symlink"
+    r"|remove|remove_all|rename|copy|copy_file|resize_file|space|permissions)\b"
+    r"|\bQ(?:File|FileInfo|Dir|SaveFile|DirIterator)\b")
+# The file layer, where the raw calls belong.
+FILE_LAYER = "filesafety"
+# Files outside the file layer whose raw calls reach no game folder, or that the file layer does not
+# take over yet, each with why.
+RAW_CALL_EXCEPTIONS = {
+    "platform/program_info.cpp": "the program's own path and the desktop's folder names",
+    "platform/registry_store.cpp": "the registry stand-in's root file, named by the caller",
+    "ui/app_start.cpp": "the program folder's creation at the start, before any game is read",
+}
 DIRECTIVE = re.compile(r"^\s*#\s*(include|include_next|import)\b\s*(.*)$")
 QUOTED = re.compile(r'^"([^"]+)"')
 ANGLED = re.compile(r"^<([^>]+)>")
@@ -152,7 +180,13 @@ def check(src_dir):
             file_rel = os.path.relpath(path, src_dir).replace(os.sep, "/")
             with open(path, encoding="utf-8", errors="replace") as f:
                 text = f.read()
+            raw_calls_checked = file_rel.split("/")[0] != FILE_LAYER and file_rel not in RAW_CALL_EXCEPTIONS
             for number, line in logical_lines(text):
+                call = RAW_FILE_CALL.search(line) if raw_calls_checked else None
+                if call:
+                    shown = os.path.join(os.path.basename(os.path.normpath(src_dir)), file_rel)
+                    faults.append(f'{shown}:{number}: calls "{call.group(0).strip()}" outside the file layer: '
+                                  f"a game folder is reached only through src/{FILE_LAYER}/")
                 m = DIRECTIVE.match(line)
                 if not m:
                     continue
@@ -177,9 +211,11 @@ def main(argv):
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) run against the layers: " + ", ".join(LAYERS) + " (lowest first)")
+        print(f"{len(faults)} fault(s): includes that run against the layers (" + ", ".join(LAYERS) +
+              ", lowest first) or raw file calls outside the file layer")
         return 1
-    print(f"{count} includes keep to the layers: " + ", ".join(LAYERS))
+    print(f"{count} includes keep to the layers: " + ", ".join(LAYERS) +
+          f"; no raw file call outside src/{FILE_LAYER}/")
     return 0
 
 

@@ -92,6 +92,37 @@ class CheckLayersTest(unittest.TestCase):
                     # The fault names the file, the line of the include and the include itself.
                     self.assertIn(f"/{file_rel}:{at[0] if at else 2}: includes ", faults[0])
 
+    def test_raw_file_calls_outside_the_file_layer(self):
+        # (file, line, whether the check flags it as a raw file call).
+        cases = [
+            ("commands/stale.cpp", "    if (::stat(path.c_str(), &st) != 0) return;", True),
+            ("commands/stale.cpp", "    if (::lstat (path.c_str(), &st) != 0) return;", True),
+            ("commands/stale.cpp", "    const int fd = ::open(path.c_str(), O_RDONLY);", True),
+            ("commands/stale.cpp", "    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY);", True),
+            ("commands/stale.cpp", "    if (::access(path.c_str(), R_OK) == 0) return;", True),
+            ("gamefiles/new_game.cpp", "    return std::filesystem::exists(path, ec);", True),
+            ("gamefiles/new_game.cpp", "    return fs::is_regular_file(path, ec);", True),
+            ("gamefiles/word.cpp", "    const fs::path own = fs::canonical(folder, ec);", True),
+            ("printing/print_job.cpp", "    std::ifstream in(path);", True),
+            ("printing/print_job.cpp", '    FILE* f = fopen(path.c_str(), "r");', True),
+            ("ui/window.cpp", "    QFile file(path);", True),
+            ("filesafety/file_io.cpp", "    if (::stat(path.c_str(), &st) != 0) return;", False),
+            ("commands/stale_prints.cpp", "    if (::stat(path.c_str(), &st) != 0) return;", False),
+            ("commands/stale.cpp", "    // ::stat(path) would follow a colleague's link", False),
+            ("commands/stale.cpp", "    const fs::path folder = fs::path(path).parent_path();", False),
+            ("commands/stale.cpp", "    if (::fstat(fd, &st) != 0) return;", False),
+            ("commands/stale.cpp", "    const FoundAtName found = LookAtName(path);", False),
+        ]
+        for file_rel, line, flagged in cases:
+            with self.subTest(file=file_rel, line=line):
+                faults = run_case(file_rel, line)
+                if not flagged:
+                    self.assertEqual(faults, [])
+                else:
+                    self.assertEqual(len(faults), 1, faults)
+                    self.assertIn(f"/{file_rel}:2: calls ", faults[0])
+                    self.assertIn("outside the file layer", faults[0])
+
     def test_an_empty_tree_is_refused(self):
         with tempfile.TemporaryDirectory() as src:
             os.makedirs(os.path.join(src, "state"))

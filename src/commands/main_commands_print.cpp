@@ -2,6 +2,8 @@
 // what changed since the run, and which report files the print wrote.
 #include "commands/main_commands_print.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "commands/stale_prints.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_state.h"
+#include "filesafety/class_folder.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/history_presets.h"
@@ -36,8 +39,8 @@ namespace tlx {
 struct ReportFileState {
     std::string path;
     bool pdf = false;
-    bool exists = false;
-    std::filesystem::file_time_type written{};
+    bool exists = false;  // a report file believed to be one a print wrote (LookAtName)
+    struct timespec written {};
     std::uintmax_t size = 0;
 };
 
@@ -52,11 +55,12 @@ std::vector<ReportFileState> ReportFiles(const RunResult& run) {
     }
     for (int group = 1; group <= 2; ++group) files.push_back({InstructorPdfFileName(naming, group), true});
     for (ReportFileState& f : files) {
-        std::error_code ec;
-        f.exists = std::filesystem::is_regular_file(f.path, ec);
+        // As it stands at its name: a colleague's link there is not followed to what it leads to.
+        const FoundAtName found = LookAtName(f.path);
+        f.exists = found.believed;
         if (!f.exists) continue;
-        f.written = std::filesystem::last_write_time(f.path, ec);
-        f.size = std::filesystem::file_size(f.path, ec);
+        f.written = found.st.st_mtim;
+        f.size = static_cast<std::uintmax_t>(found.st.st_size);
     }
     return files;
 }
@@ -69,7 +73,9 @@ std::string WrittenReportFilesNote(const RunResult& run, const std::vector<Repor
     std::string folder;
     for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
         const ReportFileState &a = after[i], &b = before[i];
-        if (!a.exists || (b.exists && a.written == b.written && a.size == b.size)) continue;
+        if (!a.exists || (b.exists && a.written.tv_sec == b.written.tv_sec &&
+                          a.written.tv_nsec == b.written.tv_nsec && a.size == b.size))
+            continue;
         (a.pdf ? pdf : csv) = true;
         if (folder.empty()) folder = std::filesystem::path(a.path).parent_path().string();
     }

@@ -2,8 +2,6 @@
 // settings file read again whenever another copy of the program may have changed its games.
 #include "commands/main_commands_startup.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -16,7 +14,9 @@
 #include "commands/main_commands.h"
 #include "commands/stale_prints.h"
 #include "decisions/decision_file_damage.h"
+#include "filesafety/class_folder.h"
 #include "filesafety/file_replace.h"
+#include "filesafety/game_file_spot.h"
 #include "filesafety/write_advice.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
@@ -58,10 +58,9 @@ std::string MissingHistoryNote(const GameState& gs) {
     // A data folder that is not used is not looked into: its refusal is told instead.
     if (!gs.settings.gdatarefusal.empty()) return "";
     const std::string path = DecisionFilePath(gs.settings, gs.catalogue.ggamenumber);
-    struct stat st {};
-    // A link whose file is gone is told when the file is read; only a file that is not there at
-    // all is a history lost without a word.
-    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
+    // A link whose file is gone is told when the file is read, and so is another account's link on
+    // the way; only a file that is not there at all is a history lost without a word.
+    if (const FoundAtName found = LookAtName(path); found.there || found.error != ENOENT) return "";
     // Nor is a file in a folder that is not there at all: that folder is what to bring back.
     if (const std::string absent = AbsentFolderOf(path); !absent.empty())
         return AbsentFolderText(absent, path) + " before the next Run or Enter Decisions";

@@ -2,7 +2,7 @@
 // the teacher so.
 #include "decisions/decision_file_damage.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -10,7 +10,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "decisions/decision_file_access.h"
 #include "decisions/decision_numbers.h"
+#include "decisions/decision_state.h"
+#include "filesafety/file_io.h"
 #include "state/game_limits.h"
 #include "state/period_tables.h"
 
@@ -173,9 +176,12 @@ std::string LostBlockText(const DecisionBlock& block) {
 std::string AbsentFolderOf(const std::string& decisionFile) {
     const std::string folder = std::filesystem::path(decisionFile).parent_path().string();
     if (folder.empty()) return "";
-    // Followed as the save and the read follow it: a link to a folder that is gone leads nowhere.
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return "";
+    // Walked as the save and the read walk it: a link of this user's to a folder that is gone leads
+    // nowhere; another account's link is not followed, and is told when the file is read.
+    ColleaguesLink link;
+    const int fd = OpenFolderWalked(folder, false, &link);
+    if (fd >= 0) ::close(fd);
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return "";
     return folder;
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "decisions/decision_row.h"
+#include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/write_advice.h"
 #include "state/bounded_array.h"
@@ -57,6 +59,9 @@ struct DecisionStatus {
     // What the saves of the decision file found of an earlier save that was cut off, until the
     // status line of the command that saved tells it.
     InPlaceNotes finishNotes;
+    // The folder the last read reached the file in (as the file layer held it), where it reached
+    // one: a save that reaches another folder at that path finds a file the form never read.
+    std::optional<FileIdentity> gdecfolder;
 };
 
 }  // namespace tlx

@@ -188,4 +188,28 @@ std::string FoundFileText(int folderFd, const std::string& name, const std::stri
     return ShownName(shown) + " (owner " + AccountName(st.st_uid) + what + ")";
 }
 
+FoundAtName LookAtName(const std::string& path) {
+    FoundAtName found;
+    WalkEnd end;
+    if (WalkToLast(AT_FDCWD, path, &end, nullptr) != 0) {
+        found.error = errno;
+        return found;
+    }
+    struct stat folder {};
+    if (::fstatat(end.folderFd, end.name.c_str(), &found.st, AT_SYMLINK_NOFOLLOW) != 0) {
+        found.error = errno;
+        ::close(end.folderFd);
+        return found;
+    }
+    found.there = true;
+    found.text = FoundFileText(end.folderFd, end.name, path);
+    const uid_t maker = found.st.st_uid;
+    found.believed =
+        S_ISREG(found.st.st_mode) &&
+        (maker == 0 || maker == ::geteuid() ||
+         (::fstat(end.folderFd, &folder) == 0 && (maker == folder.st_uid || MemberOf(maker, folder.st_gid))));
+    ::close(end.folderFd);
+    return found;
+}
+
 }  // namespace tlx

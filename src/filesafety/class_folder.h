@@ -87,4 +87,21 @@ std::string ShownName(const std::string& text);
 // only the words.
 std::string FoundFileText(int folderFd, const std::string& name, const std::string& shown);
 
+// What stands at the last name of path, as it stands there (a link at the name is not followed),
+// looked at in the folder a walk of path reaches (WalkToLast: another account's link on the way is
+// not followed, and nothing is looked up by the path again). A file is believed to be one the
+// program wrote (a report of an earlier print, a game file) only where it is a regular file made by
+// this user, root, or an account of the class whose folder it lies in (the folder's owner or a member
+// of its group): a colleague's link or pipe, or an outsider's file in a folder everyone may write, is
+// theirs, and told as theirs.
+struct FoundAtName {
+    bool there = false;  // something stands at the name
+    int error = 0;       // why nothing could be looked at: ENOENT where nothing stands there (or a
+                         // folder on the way is missing), kColleaguesLink ...; 0 where there
+    struct stat st {};   // what stands there (there only)
+    bool believed = false;
+    std::string text;  // how it is named to the teacher (FoundFileText), there only
+};
+FoundAtName LookAtName(const std::string& path);
+
 }  // namespace tlx

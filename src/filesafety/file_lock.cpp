@@ -20,6 +20,7 @@
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/lock_holders.h"
+#include "filesafety/save_steps.h"
 #include "filesafety/write_advice.h"
 
 namespace tlx {
@@ -234,7 +235,7 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (;;) {
+    for (bool waited = false;; waited = true) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
         const int err = errno;
         if (err == EINTR) continue;
@@ -256,6 +257,7 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
             ::close(fd);
             return;
         }
+        if (!waited) StepsOf(spot).Reached(SaveSteps::kLockWaited, spot);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     locked_ = true;

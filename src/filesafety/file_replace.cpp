@@ -30,6 +30,7 @@
 #include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/in_place_trust.h"
+#include "filesafety/save_steps.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_in_place.h"
 
@@ -177,6 +178,8 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
     // whatever is renamed above it meanwhile. What stands at the name is looked at again: the
     // caller may have taken the spot before it held the lock.
     if (spot.folderFd < 0) return failed(spot.folderError);
+    SaveSteps& steps = StepsOf(spot);
+    steps.Reached(SaveSteps::kWalked, spot);
     spot.LookAgain();
     // The new file is made new under a name no one can guess, and is used through its descriptor
     // alone: its name lies in a folder others may write, and may lead elsewhere by the next call.
@@ -217,6 +220,7 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
         drop();
         return failed(err);
     }
+    steps.Reached(SaveSteps::kWritten, spot);
     // Copies of writes in place beside the file are retired under its lock: one that this user may
     // not remove is left with a finished copy of the new file newer than it, so that no later
     // start takes the new file for a change made by hand after a cut-off save.

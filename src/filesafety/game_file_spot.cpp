@@ -23,6 +23,7 @@ GameFileSpot::GameFileSpot(GameFileSpot&& other) noexcept
       folderError(other.folderError),
       exists(other.exists),
       st(other.st),
+      steps(other.steps),
       readable_(other.readable_) {}
 
 GameFileSpot::~GameFileSpot() {

@@ -13,6 +13,8 @@
 
 namespace tlx {
 
+class SaveSteps;
+
 struct GameFileSpot {
     std::string path;              // the path the command named the file by
     GameFilePlace place;           // where that path leads (a link followed or not, who made it)
@@ -23,6 +25,9 @@ struct GameFileSpot {
     int folderError = 0;           // why it could not be (errno)
     bool exists = false;           // a regular file stands at name (not through a link)
     struct stat st {};             // its status when the spot was taken, or last looked at
+    // Who watches the steps of a save of this spot (a test's observer, handed to that save alone);
+    // none: the steps pass unwatched. Not taken by Again.
+    SaveSteps* steps = nullptr;
 
     GameFileSpot() = default;
     GameFileSpot(GameFileSpot&& other) noexcept;

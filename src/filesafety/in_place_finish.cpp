@@ -18,6 +18,7 @@
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_notes.h"
 #include "filesafety/in_place_trust.h"
+#include "filesafety/save_steps.h"
 #include "filesafety/write_advice.h"
 
 namespace tlx {
@@ -52,9 +53,6 @@ bool ReadWholeAt(const GameFileSpot& spot, std::string* out, FileIdentity* id) {
     return ReadWholeAt(spot, spot.name, kMaxWholeFileBytes + 1, out, id);
 }
 
-// What a test does at the name a save is kept aside at, between the look at it and its open.
-thread_local std::function<void(int folderFd, const std::string& name)> beforeKeepAsideOpen;
-
 // Keeps what a cut-off save held beside its file as "<name>.cut-off" (or "<name>.cut-off2" ... when
 // that name holds something else), unless such a file holds it already; the path kept in, or empty
 // when it is kept already or could not be written.
@@ -71,7 +69,7 @@ std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::s
                 return "";
             continue;
         }
-        if (beforeKeepAsideOpen) std::exchange(beforeKeepAsideOpen, nullptr)(spot.folderFd, aside);
+        StepsOf(spot).KeepingAside(spot.folderFd, aside);
         // Made new, never through a link or into a file that stands there, and written only
         // through the descriptor it was made with: the look above only passes over what stands
         // there; anything put at the name since is refused by this open itself.
@@ -204,10 +202,6 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
 }
 
 }  // namespace
-
-void SetBeforeKeepAsideOpenForTesting(std::function<void(int folderFd, const std::string& name)> act) {
-    beforeKeepAsideOpen = std::move(act);
-}
 
 InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot) {
     InPlaceNotes notes;

@@ -42,11 +42,6 @@ struct InPlaceNotes {
 // its name there.
 InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot);
 
-// For tests: the next keeping aside on the calling thread calls act with the folder and the name it
-// keeps the save at, after it looked at that name and before it opens it (the moment a colleague
-// could put a link there).
-void SetBeforeKeepAsideOpenForTesting(std::function<void(int folderFd, const std::string& name)> act);
-
 // At start-up: tells each entry beside the file at spot named as its copy that does not count, with
 // its owner and the command that removes it.
 InPlaceNotes TellDistrustedCopies(const GameFileSpot& spot);

@@ -40,6 +40,14 @@ void AddOnce(std::vector<Id>* to, Id id) {
     if (std::find(to->begin(), to->end(), id) == to->end()) to->push_back(id);
 }
 
+// The accounts whose reach is asked for writers: every one of them, and an account no one has
+// where everyone may write, or where who may is not known.
+std::vector<uid_t> Asked(const FileWriters& writers) {
+    std::vector<uid_t> asked = writers.known ? writers.users : std::vector<uid_t>{};
+    if (writers.everyone || !writers.known) asked.push_back(kAnyAccount);
+    return asked;
+}
+
 }  // namespace
 
 FileWriters WritersOf(const GameFileSpot& spot) {
@@ -122,8 +130,7 @@ NamedFolderReach ReachOfNamedFolder(const FileWriters& writers, const std::strin
         target = target.parent_path();
         last = kMayWrite | kMayPass;
     }
-    std::vector<uid_t> asked = writers.known ? writers.users : std::vector<uid_t>{};
-    if (writers.everyone || !writers.known) asked.push_back(kAnyAccount);
+    const std::vector<uid_t> asked = Asked(writers);
     // Every folder on the way is passed, the last one read and written.
     std::vector<fs::path> way;
     for (fs::path up = target;; up = up.parent_path()) {
@@ -145,6 +152,22 @@ NamedFolderReach ReachOfNamedFolder(const FileWriters& writers, const std::strin
                                            : NamedFolderReach::kMake;
             return reach;
         }
+    }
+    return reach;
+}
+
+NamedFolderReach ReachOfHeldFolder(const FileWriters& writers, int folderFd, const std::string& shown) {
+    NamedFolderReach reach;
+    if (writers.OnlyThisUser()) return reach;
+    struct stat st {};
+    const bool looked = folderFd >= 0 && ::fstat(folderFd, &st) == 0 && S_ISDIR(st.st_mode);
+    for (const uid_t uid : Asked(writers)) {
+        if (looked && AccountMay(uid, st, folderFd, kMayRead | kMayWrite | kMayPass)) continue;
+        reach.usable = false;
+        reach.outsider = uid == kAnyAccount ? "every account" : AccountName(uid);
+        reach.folder = shown;
+        reach.stop = NamedFolderReach::kReadWrite;
+        return reach;
     }
     return reach;
 }

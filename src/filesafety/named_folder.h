@@ -44,5 +44,10 @@ struct NamedFolderReach {
     enum Stop { kReadWrite, kMake, kPass } stop = kReadWrite;
 };
 NamedFolderReach ReachOfNamedFolder(const FileWriters& writers, const std::string& path);
+// The same for the folder a command holds open at folderFd (any descriptor of it, O_PATH too), named
+// shown in words: whether every one of writers could read and write that very folder, as its owner,
+// mode and access list say now. A folder put at the path since it was weighed by its path is the one
+// a command works in, so the command weighs the folder it reached.
+NamedFolderReach ReachOfHeldFolder(const FileWriters& writers, int folderFd, const std::string& shown);
 
 }  // namespace tlx

@@ -25,7 +25,7 @@ ReportFiles::ReportFiles(const std::string& folder, const GameFileSpot& game)
 }
 
 bool ReportFiles::FromTheClass(const struct stat& st) const {
-    return S_ISREG(st.st_mode) && MadeWithinTheClass(game_, st.st_uid);
+    return S_ISREG(st.st_mode) && !ShownOutsideTheClass(game_, st.st_uid);
 }
 
 bool ReportFiles::Believed(const std::string& name, struct stat* st) const {

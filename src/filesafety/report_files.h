@@ -21,7 +21,7 @@ class ReportFiles {
     ReportFiles(const std::string& folder, const GameFileSpot& game);
 
     // The status of the report file of that name in the folder, where a regular file stands there
-    // (a link is not followed) that an account of the game's class made (MadeWithinTheClass);
+    // (a link is not followed) that an account of the game's class made (not ShownOutsideTheClass);
     // false for anything else.
     bool Believed(const std::string& name, struct stat* st) const;
 

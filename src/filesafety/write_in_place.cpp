@@ -18,15 +18,11 @@
 #include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/in_place_trust.h"
-#include "filesafety/in_place_writer.h"
+#include "filesafety/save_steps.h"
 
 namespace tlx {
 
 namespace {
-
-// A writer a test put in for the next write in place on its thread: a print's worker threads write
-// reports in place through the same function, and keep the system's write.
-thread_local InPlaceWriter nextWriter;
 
 // Makes the copy of a write of fresh over old into the file identified as id, beside target, new
 // and through its descriptor alone, and places it (PlaceInPlaceCopy). The path it was placed at, or
@@ -65,10 +61,6 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
 }
 
 }  // namespace
-
-void SetNextInPlaceWriterForTesting(InPlaceWriter writer) {
-    nextWriter = std::move(writer);
-}
 
 std::string MadeFileTaken(const GameFileSpot& spot, const std::string& madeName, WriteAdvice* advice) {
     const std::string made = spot.PathOf(madeName);  // only to name it
@@ -121,12 +113,14 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
         errno != EOPNOTSUPP && errno != ENOSYS)
         err = errno;
     bool whole = true;  // the file holds the old contents or the new, whole
-    const InPlaceWriter writer = std::exchange(nextWriter, nullptr);
+    SaveSteps& steps = StepsOf(spot);
     if (err == 0) {
-        const bool wrote = writer ? writer(fd, bytes) : WriteAtStart(fd, bytes);
-        if (!wrote || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
+        if (!steps.WriteInPlace(fd, bytes) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
+            ::fsync(fd) != 0) {
             err = errno != 0 ? errno : EIO;
             whole = WriteWhole(fd, old);
+        } else {
+            steps.Reached(SaveSteps::kWritten, spot);
         }
     }
     ::close(fd);

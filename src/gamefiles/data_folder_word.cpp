@@ -1,13 +1,15 @@
 // Weighing a data folder that a settings file names against who may write that file.
 #include "gamefiles/data_folder_word.h"
 
+#include <unistd.h>
+
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
+#include "filesafety/in_place_copy.h"
 #include "filesafety/named_folder.h"
 #include "filesafety/write_advice.h"
 #include "gamefiles/settings_text.h"
@@ -42,22 +44,39 @@ std::string LineOutCommand(const GameFileSpot& spot, const std::string& file, in
            kDataFolderKey + "[[:blank:]]*=/Id}' " + ShellQuoted(file);
 }
 
-}  // namespace
+// Whether the folders open at a and b are one folder.
+bool SameFolder(int a, int b) {
+    FileIdentity ia, ib;
+    return a >= 0 && b >= 0 && IdentifyOpenFile(a, &ia) && IdentifyOpenFile(b, &ib) && ia == ib;
+}
 
-void WeighDataFolder(GameSettings& settings, const ProfileSnapshot& file, int gamenumber) {
-    namespace fs = std::filesystem;
-    settings.gdatarefusal.clear();
-    settings.gdataadvice = {};
-    std::string text;
-    const int line = file.Read() ? LineOfKey(file.Text(), settings.gsection, kDataFolderKey, &text) : 0;
-    if (line == 0 || file.GetString(settings.gsection, kDataFolderKey, "").empty()) return;
-    // The settings file's own folder is where its games lie anyway.
-    std::error_code ec, ec2;
-    const fs::path own = fs::canonical(fs::path(settings.ginifile).parent_path(), ec);
-    if (!ec && fs::equivalent(own, settings.gdatadir, ec2) && !ec2) return;
-    const FileWriters writers = WritersOf(file.Spot());
-    const NamedFolderReach reach = ReachOfNamedFolder(writers, settings.gdatadir);
-    if (reach.usable) return;
+// Whether the folder open at folderFd is the folder the settings file lies in, where its games lie
+// anyway: that folder walked as a game file's path is (another account's link not followed).
+bool IsSettingsFolder(const GameSettings& settings, int folderFd) {
+    const std::string ini = settings.ginifile;
+    const size_t slash = ini.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : ini.substr(0, slash);
+    ColleaguesLink link;
+    const int own = OpenFolderWalked(folder, false, &link);
+    const bool same = SameFolder(folderFd, own);
+    if (own >= 0) ::close(own);
+    return same;
+}
+
+// The same for the data folder settings.gdatadir, walked as a game file's path is.
+bool DataFolderIsSettingsFolder(const GameSettings& settings) {
+    ColleaguesLink link;
+    const int data = OpenFolderWalked(settings.gdatadir, false, &link);
+    const bool same = IsSettingsFolder(settings, data);
+    if (data >= 0) ::close(data);
+    return same;
+}
+
+// The refusal of the data folder that line `line` of file (its text as written) names, which reach
+// found writers could not use, with the command that takes the line out in *advice.
+std::string Refusal(const GameSettings& settings, const ProfileSnapshot& file, int gamenumber, int line,
+                    const std::string& text, const FileWriters& writers, const NamedFolderReach& reach,
+                    WriteAdvice* advice) {
     const std::string game = TwoDigits(gamenumber);
     std::string why;
     if (!reach.link.empty())
@@ -69,16 +88,74 @@ void WeighDataFolder(GameSettings& settings, const ProfileSnapshot& file, int ga
                : reach.stop == NamedFolderReach::kMake
                    ? "make that folder in " + ShownName(reach.folder)
                    : "pass " + ShownName(reach.folder) + " on the way to that folder");
+    *advice = {};
+    advice->linesOut.push_back(LineOutCommand(file.Spot(), settings.ginifile, line, writers.owner));
+    return "game " + game + "'s data folder is not used: line " + std::to_string(line) +
+           " of the settings file " + settings.ginifile + ", " +
+           ShownName(std::string(TrimBlanksAndTabs(text))) +
+           ", is the word of whoever may write that file (" +
+           (writers.known ? writers.Text() : "who they are cannot be told") + "), and " + why +
+           ", so nothing of game " + game +
+           " is read or written there; a settings file only this user may write, in a folder "
+           "only this user may write, may name it";
+}
+
+// The line of file that names the game's data folder, and its text; 0 where none names one.
+int DataFolderLine(const GameSettings& settings, const ProfileSnapshot& file, std::string* text) {
+    const int line = file.Read() ? LineOfKey(file.Text(), settings.gsection, kDataFolderKey, text) : 0;
+    if (line == 0 || file.GetString(settings.gsection, kDataFolderKey, "").empty()) return 0;
+    return line;
+}
+
+// The refusal of the data folder where the settings file that named it cannot be read now: the
+// file, why it cannot be read (missing, or the reason and whose it is), and the command that lets
+// this user read it in *advice where one would.
+std::string UnreadSettingsRefusal(const GameSettings& settings, const ProfileSnapshot& file, int gamenumber,
+                                  WriteAdvice* advice) {
+    *advice = {};
+    std::string why = ReadRefusal("the settings file", file.Spot(), advice);
+    if (why.empty())
+        why = "the settings file " + settings.ginifile +
+              (file.Spot().exists ? " cannot be read" : " is missing");
+    const std::string game = TwoDigits(gamenumber);
+    return "game " + game + "'s data folder " + ShownName(settings.gdatadir) + " is not used: " + why +
+           ", so whose word names that folder cannot be told, and nothing of game " + game +
+           " is read or written there until that file can be read";
+}
+
+}  // namespace
+
+void WeighDataFolder(GameSettings& settings, const ProfileSnapshot& file, int gamenumber) {
+    settings.gdatarefusal.clear();
+    settings.gdataadvice = {};
+    std::string text;
+    const int line = DataFolderLine(settings, file, &text);
+    // The settings file's own folder is where its games lie anyway.
+    if (line == 0 || DataFolderIsSettingsFolder(settings)) return;
+    const FileWriters writers = WritersOf(file.Spot());
+    const NamedFolderReach reach = ReachOfNamedFolder(writers, settings.gdatadir);
+    if (reach.usable) return;
     settings.gdatarefusal =
-        "game " + game + "'s data folder is not used: line " + std::to_string(line) +
-        " of the settings file " + settings.ginifile + ", " +
-        ShownName(std::string(TrimBlanksAndTabs(text))) + ", is the word of whoever may write that file (" +
-        (writers.known ? writers.Text() : "who they are cannot be told") + "), and " + why +
-        ", so nothing of game " + game +
-        " is read or written there; a settings file only this user may write, in a folder "
-        "only this user may write, may name it";
-    settings.gdataadvice.linesOut.push_back(
-        LineOutCommand(file.Spot(), settings.ginifile, line, writers.owner));
+        Refusal(settings, file, gamenumber, line, text, writers, reach, &settings.gdataadvice);
+}
+
+std::string HeldDataFolderRefusal(const GameSettings& settings, int folderFd, int gamenumber,
+                                  WriteAdvice* advice) {
+    // No settings file names a folder where none is read; its own folder is asked first, without a
+    // read of the file.
+    if (settings.ginifile.empty() || IsSettingsFolder(settings, folderFd)) return "";
+    const ProfileSnapshot file(settings.ginifile);
+    // A settings file that cannot be read now says nothing of who named the folder: the folder is
+    // not used until it can be read, rather than used unweighed.
+    if (!file.Read()) return UnreadSettingsRefusal(settings, file, gamenumber, advice);
+    std::string text;
+    const int line = DataFolderLine(settings, file, &text);
+    if (line == 0) return "";
+    const FileWriters writers = WritersOf(file.Spot());
+    NamedFolderReach reach = ReachOfNamedFolder(writers, settings.gdatadir);
+    if (reach.usable && folderFd >= 0) reach = ReachOfHeldFolder(writers, folderFd, settings.gdatadir);
+    if (reach.usable) return "";
+    return Refusal(settings, file, gamenumber, line, text, writers, reach, advice);
 }
 
 }  // namespace tlx

@@ -16,8 +16,10 @@
 #include "filesafety/file_lock.h"
 #include "filesafety/file_replace.h"
 #include "filesafety/game_file_spot.h"
+#include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/write_advice.h"
+#include "gamefiles/data_folder_word.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/settings_text.h"
 #include "platform/profile_file.h"
@@ -179,6 +181,22 @@ bool RefusedDataFolder(const GameSettings& settings, DecisionStatus& status, int
     return true;
 }
 
+// The decision file's spot for one command's read or save: the file is placed once, and the folder
+// its walk reached is weighed as it is held (HeldDataFolderRefusal: the settings file's word, in
+// this command, on that very folder), so that a folder a colleague put at the data folder's path
+// since the settings were read is refused rather than read or written. The refusal, with its
+// command in *advice, leaves the spot without a folder.
+GameFileSpot PlaceDecisionFile(const GameSettings& settings, int gamenumber, std::string* refusal,
+                               WriteAdvice* advice) {
+    const std::string path = DecisionFilePath(settings, gamenumber);
+    GameFileSpot spot = PlaceGameFile(path);
+    *refusal = HeldDataFolderRefusal(settings, spot.folderFd, gamenumber, advice);
+    if (refusal->empty()) return spot;
+    GameFileSpot none;
+    none.path = path;
+    return none;
+}
+
 }  // namespace
 
 void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
@@ -202,7 +220,15 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
     uint64_t size = 0;
     // Only the image's bytes are read: a huge file (a copy gone wrong) must not stall the form.
     // The file's place is taken once: the read and the words of a refusal both look at it there.
-    const GameFileSpot spot = PlaceGameFile(table.gdecfile);
+    std::string refused;
+    const GameFileSpot spot = PlaceDecisionFile(settings, gamenumber, &refused, &status.gdecwriteadvice);
+    if (!refused.empty()) {
+        status.gdecread = DecisionFileRead::Unreadable;
+        status.gdecstatus = name + " was not read: " + refused;
+        return;
+    }
+    if (FileIdentity folder; spot.folderFd >= 0 && IdentifyOpenFile(spot.folderFd, &folder))
+        status.gdecfolder = folder;
     if (!ReadFileHead(spot, kDecisionFileBytes, &bytes, &size, &missing)) {
         if (missing) {
             status.gdecread = DecisionFileRead::Missing;
@@ -249,7 +275,12 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
     status.gdecwriteadvice = {};
     if (RefusedDataFolder(settings, status, gamenumber)) return false;
     // The file's place is taken once: the lock, the finishing and the save all work in its folder.
-    GameFileSpot spot = PlaceGameFile(table.gdecfile);
+    std::string refused;
+    GameFileSpot spot = PlaceDecisionFile(settings, gamenumber, &refused, &status.gdecwriteadvice);
+    if (!refused.empty()) {
+        status.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + refused;
+        return false;
+    }
     if (placed) placed->emplace(spot.Again());
     // A link to a missing file stands for the real file elsewhere (a share not mounted): a new
     // file in its place would cut the link.
@@ -369,6 +400,24 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
     return false;
 }
 
+// Why a save of the form's changes may not merge into the file at spot: its folder is not the one
+// the form's read reached (status.gdecfolder), so the file there is not the one the form shows,
+// and whatever differs in it was never another copy's save. Empty where it is that folder, or where
+// either is not known (no folder was reached: the save's own refusal says why).
+std::string NotTheFolderRead(const GameFileSpot& spot, const DecisionStatus& status, int gamenumber) {
+    FileIdentity now;
+    if (!status.gdecfolder || spot.folderFd < 0 || !IdentifyOpenFile(spot.folderFd, &now) ||
+        now == *status.gdecfolder)
+        return "";
+    std::string folder = std::filesystem::path(spot.path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    return DecisionFileName(gamenumber) + " was not saved: the decision file at " + spot.path +
+           " is no longer the one this form read; the folder " + folder +
+           " was moved, or another folder put in its place, since the form read it. Nothing was "
+           "written there, and the values typed here stay in the form; Revert to Saved shows what "
+           "stands there now, in place of them";
+}
+
 }  // namespace
 
 bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
@@ -385,12 +434,24 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
     // A file that will not be replaced (a link out of its folder) gets no lock file beside it; the
     // merge then only finds whether anything would change, and the replace says why it is refused.
     {
-        GameFileSpot spot = PlaceGameFile(table.gdecfile);
+        std::string refused;
+        GameFileSpot spot = PlaceDecisionFile(settings, gamenumber, &refused, &status.gdecwriteadvice);
+        if (!refused.empty()) {
+            status.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + refused;
+            return false;
+        }
+        if (const std::string other = NotTheFolderRead(spot, status, gamenumber); !other.empty()) {
+            status.gdecstatus = other;
+            return false;
+        }
         std::optional<FileLock> lock;
         if (!LockForSave(spot, status, gamenumber, &lock)) return false;
         if (!MergeOntoFreshFile(table, status, gamenumber, base, &merged, &clashes, &note, spot,
                                 lock ? &*lock : nullptr))
             return false;
+        // The form holds the file as written now, in this folder, though its read found none.
+        if (FileIdentity folder; !status.gdecfolder && IdentifyOpenFile(spot.folderFd, &folder))
+            status.gdecfolder = folder;
     }
     status.gdecstatus = note;
     // The image takes the file as written, except the clashing values this form changed: those

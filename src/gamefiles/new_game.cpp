@@ -2,6 +2,7 @@
 #include "gamefiles/new_game.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
 #include "filesafety/file_lock.h"
 #include "filesafety/game_file_spot.h"
@@ -25,8 +27,7 @@
 namespace tlx {
 
 bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    return LookAtName(path).there;
 }
 
 std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& name) {
@@ -173,9 +174,9 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     }
     // The file just made, held open: when the settings write fails it is removed only where its
     // name still holds it, never a file another account put at the name meanwhile.
+    struct stat madeSt {};
     const int made = madeFile && madeFile->place.kind == GameFilePlace::kFile && madeFile->folderFd >= 0
-                         ? ::openat(madeFile->folderFd, madeFile->name.c_str(),
-                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                         ? OpenFoundFileAt(madeFile->folderFd, madeFile->name, O_RDONLY, 0, &madeSt)
                          : -1;
     std::string error;
     WriteAdvice advice;

@@ -55,7 +55,8 @@ bool WriteNewGameIni(GameSettings& settings, int n, std::string* error = nullptr
                      WriteAdvice* advice = nullptr, const FileLock* held = nullptr,
                      InPlaceNotes* found = nullptr);
 
-// True when something exists at path now (asked of the file system on every call).
+// True when something stands at path's last name now, a link there not followed (asked of the file
+// system on every call, in the folder a walk of path reaches: LookAtName).
 bool FileExists(const std::string& path);
 
 }  // namespace tlx

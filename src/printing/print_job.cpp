@@ -1,6 +1,8 @@
 // The print job runner over the report dialog's cells, the page table and the print device.
 #include "printing/print_job.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "filesafety/class_folder.h"
 #include "filesafety/write_advice.h"
 #include "platform/printer_catalog.h"
 #include "printing/csv_export.h"
@@ -306,16 +309,23 @@ std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
     const size_t n = outcome.gprintunwritten.size();
     if (n < 2) return "";
     std::string text = std::to_string(n) + " files could not be written:\n";
-    // Only a file that is there holds an earlier print's report, which the teacher must not take
-    // for this one's; a folder of the report's name holds none, and must be moved away.
+    // Only a file that a print could have written holds an earlier print's report, which the
+    // teacher must not take for this one's; a folder of the report's name holds none, and must be
+    // moved away; a colleague's link or pipe, or an outsider's file, at the name is theirs, and is
+    // told as theirs. What stands there is looked at as it stands, no link followed.
     bool old = false;
     for (const std::string& file : outcome.gprintunwritten) {
-        std::error_code ec;
-        const auto status = std::filesystem::status(file, ec);
-        const bool folder = std::filesystem::is_directory(status);
-        const bool there = !folder && std::filesystem::exists(status);
-        text += "\n" + file + (folder ? " (a folder of that name is in the way)" : there ? " *" : "");
-        old = old || there;
+        const FoundAtName found = LookAtName(file);
+        const bool folder = found.there && S_ISDIR(found.st.st_mode);
+        if (folder)
+            text += "\n" + file + " (a folder of that name is in the way)";
+        else if (found.believed)
+            text += "\n" + file + " *";
+        else if (found.there)
+            text += "\n" + found.text + " is in the way";
+        else
+            text += "\n" + file;
+        old = old || found.believed;
     }
     text += "\n\nThe first reason: " + outcome.gprintproblem;
     if (old) text += "\n\n* The file is still the report of an earlier print under the same name.";

@@ -3,6 +3,7 @@
 // could go; and what a colleague plants beside a game file is told once per kind, with its count.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,7 +99,8 @@ std::string ColleaguesCopy(const test::TestUser& b, const std::string& ini,
 }
 
 // B, who may write the class's settings file, names A's private games folder as the class game's
-// data folder: by its whole path, by "../", and through a link of B's in the class folder. B
+// data folder: by its whole path, by "../", and through a link of B's in the class folder (to A's
+// folder, or to the class folder itself). B
 // writes a copy of the settings file and moves it over the one A's program reads, as a colleague
 // would. A's start, Print Reports (of a run made before), the decision form, a save and a Run read
 // and write nothing in A's folder, and each says whose word named it, ending with the command that
@@ -121,6 +123,14 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
          [](const fs::path& classDir, const fs::path& own) {
              fs::create_symlink(own, classDir / "games");
              return (classDir / "games").string();
+         },
+         "it leads through tlxteachb's link "},
+        // The class folder itself, where the game's files lie anyway, reached through B's link: the
+        // link is B's word all the same, and is told at the start as the Run tells it.
+        {"a link of B's to the class folder itself",
+         [](const fs::path& classDir, const fs::path&) {
+             fs::create_directory_symlink(classDir, classDir / "blink2");
+             return (classDir / "blink2").string();
          },
          "it leads through tlxteachb's link "},
     };
@@ -321,6 +331,294 @@ TEST(ColleaguesWordTest, AFolderTheClassSharesMayBeNamedByAnyOfItsTeachers) {
                       std::string::npos)
                 << told;
             EXPECT_NE(told.find("run: Run Failed, nothing was run"), std::string::npos) << told;
+        }
+    }
+}
+
+// B, in a child process of B's own, stands by to make a move of folders whenever a step of A's asks:
+// A's byte asks, and B's byte back tells that the move was made.
+class ColleagueOnCall {
+  public:
+    ColleagueOnCall(const test::TestUser& who, std::function<bool()> move) {
+        if (::pipe(ask_) != 0 || ::pipe(done_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ask_[1]);
+            ::close(done_[0]);
+            if (!test::BecomeUser(who)) ::_exit(1);
+            for (char c; ::read(ask_[0], &c, 1) == 1;) {
+                const char made = move() ? 'y' : 'n';
+                if (::write(done_[1], &made, 1) != 1) break;
+            }
+            ::_exit(0);
+        }
+        ::close(ask_[0]);
+        ::close(done_[1]);
+    }
+    ColleagueOnCall(const ColleagueOnCall&) = delete;
+    ColleagueOnCall& operator=(const ColleagueOnCall&) = delete;
+    ~ColleagueOnCall() {
+        ::close(ask_[1]);
+        ::close(done_[0]);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    // Asks for the move and waits for it: whether it was made.
+    bool Call() const {
+        char c = 'm';
+        return pid_ > 0 && ::write(ask_[1], &c, 1) == 1 && ::read(done_[0], &c, 1) == 1 && c == 'y';
+    }
+
+  private:
+    int ask_[2] = {-1, -1}, done_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+// The class folder is not sticky, so B may rename A's own folder in it. B's folder d holds the
+// class game's decisions and B's word in the settings file names it; A's form opens on it, and then
+// B moves d aside and puts A's private folder (or B's link to it) at its name. A's save, and A's
+// second Save, are refused with the start's refusal, the typed values stay in the form and no other
+// copy is blamed; nothing in A's private folder changes. A decision read after the Options
+// dialog, and a Run, in the same state read nothing there.
+TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const struct {
+        const char* name;
+        const char* put;  // what B puts at d's name: "folder" (A's folder) or "link" (B's link to it)
+        const char* why;  // what the refusal says of the folder reached
+    } rows[] = {
+        {"A's folder moved to d's name", "folder", "tlxteachb may not read and write that folder, so"},
+        {"B's link at d's name", "link", "it leads through tlxteachb's link "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FixtureGame game("folder_swap", {.banks = 1, .currentCycle = 7});
+        const fs::path classDir = game.Folder();
+        const fs::path d = classDir / "d", aOwn = classDir / "a_own";
+        fs::create_directory(d);
+        fs::create_directory(aOwn);
+        const std::string classBytes = ReadAll(game.DecisionFile());
+        fs::rename(game.DecisionFile(), d / "DECIS01.TLX");
+        {
+            std::string bytes = classBytes;
+            std::memcpy(bytes.data() + 4 * 5000, &kPrivateValue, 4);
+            WriteAll(aOwn / "DECIS01.TLX", bytes);
+        }
+        test::Share(aOwn / "DECIS01.TLX", t.a.uid, t.a.gid, 0600);
+        test::Share(aOwn, t.a.uid, t.a.gid, 0700);
+        test::Share(d / "DECIS01.TLX", t.b.uid, t.classGroup, 0660);
+        test::Share(d, t.b.uid, t.classGroup, 02770);
+        test::Share(classDir, 0, t.classGroup, 02770);
+        test::Share(classDir / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
+        const std::string ini = game.SettingsFile();
+        ASSERT_FALSE(ColleaguesCopy(
+                         t.b, ini, [&] { return d.string(); }, 0660)
+                         .empty());
+        const std::string privateBefore = FolderState(aOwn);
+        const ColleagueOnCall b(t.b, [&] {
+            std::error_code ec;
+            fs::rename(d, classDir / "dB", ec);
+            if (ec) return false;
+            if (std::string(row.put) == "folder")
+                fs::rename(aOwn, d, ec);
+            else
+                fs::create_directory_symlink(aOwn, d, ec);
+            return !ec;
+        });
+
+        std::string told;
+        ASSERT_TRUE(test::AsUser(
+            t.a, classDir,
+            [&] {
+                std::string out;
+                const auto say = [&](const char* what, const std::string& text) {
+                    out += std::string(what) + ": " + text + "\n";
+                };
+                Program p(classDir);
+                p.commands.Startup();
+                say("start", p.commands.View().status);
+                p.host.onDecisions = [&](GameState& gs) {
+                    DecisionFileAccess access = GameDecisionFileAccess(gs.settings, gs.catalogue);
+                    auto table = std::make_unique<DecisionTable>();
+                    DecisionStatus& status = gs.decisionStatus;
+                    access.Read(*table, status);
+                    say("form", status.gdecstatus);
+                    DecisionImage base = CopyDecisionImage(*table);
+                    table->gdecbuf(4001) = 8.0f;
+                    say("move", b.Call() ? "made" : "failed");
+                    for (const char* save : {"save", "save again"}) {
+                        std::vector<DecisionBlock> conflicts;
+                        const bool saved = access.SaveChanged(*table, status, base, &conflicts);
+                        say(save, (saved ? "saved " : "") + status.gdecstatus +
+                                      status.gdecwriteadvice.Command() +
+                                      (table->gdecbuf(4001).f() == 8.0f ? "" : " [the typed value went]"));
+                    }
+                };
+                p.commands.EnterDecisions();
+                // The Options dialog's close and a Run in the same state.
+                p.commands.SetOptions();
+                say("options closed", p.commands.View().status);
+                p.commands.RunButton();
+                say("run", p.commands.View().status);
+                return out;
+            },
+            &told));
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(told.substr(at, end - at));
+        ASSERT_EQ(lines.size(), 7u) << told;
+        EXPECT_EQ(lines[0].find("data folder"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[1], "form: ") << "the form opens on the class's folder";
+        EXPECT_EQ(lines[2], "move: made");
+        const std::string refusal = "line 4 of the settings file " + ini + ", 'DATADIRECTORY=" + d.string() +
+                                    "', is the word of whoever may write that file (owner tlxteachb; ";
+        for (size_t i : {3, 4}) {
+            SCOPED_TRACE(lines[i]);
+            EXPECT_TRUE(
+                lines[i].starts_with(std::string(i == 3 ? "save" : "save again") +
+                                     ": DECIS01.TLX was not saved: game 01's data folder is not used: "));
+            EXPECT_NE(lines[i].find(refusal), std::string::npos);
+            EXPECT_NE(lines[i].find(row.why), std::string::npos);
+            EXPECT_NE(lines[i].find("take the line out with: sed -i '4{"), std::string::npos);
+            EXPECT_EQ(lines[i].find("another copy"), std::string::npos);
+            EXPECT_EQ(lines[i].find("[the typed value went]"), std::string::npos);
+        }
+        EXPECT_EQ(lines[5].find("another copy"), std::string::npos) << lines[5];
+        EXPECT_TRUE(lines[6].starts_with("run: Run Failed, nothing was run")) << lines[6];
+        EXPECT_NE(lines[6].find(row.why), std::string::npos) << lines[6];
+        EXPECT_EQ(FolderState(std::string(row.put) == "folder" ? d : aOwn), privateBefore)
+            << "A's private folder was written";
+        EXPECT_EQ(ReadAll(classDir / "dB" / "DECIS01.TLX"), classBytes);
+    }
+}
+
+// B's folder d holds the class game's decisions and B's word in the settings file names it; A's
+// form opens on it and A types a value. Then B changes what A's save would reach, in a way the
+// weighing of B's word alone lets pass or cannot weigh:
+// - B moves d aside and puts at its name another folder of B's, which B may use, holding a decision
+//   file whose value differs where A typed: the file there is not the one A's form read, so A's
+//   save and second Save write nothing there, say so (never "another copy"), and keep the typed
+//   value; after Revert to Saved (a read) A sees that file, and a save then goes there.
+// - B puts a settings file that A may not read over the one that names d: A's save is refused,
+//   naming that file and why it cannot be read, the typed value kept and d untouched.
+TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThere) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    constexpr float kTheirs = 9.0f, kTyped = 8.0f;
+    const struct {
+        const char* name;
+        bool swapFolder;  // else the settings file is made one A may not read
+        const char* said;
+    } rows[] = {
+        {"a folder B may use swapped in", true, " is no longer the one this form read; the folder "},
+        {"the settings file kept from A", false, "is not used: the settings file "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FixtureGame game("file_swap", {.banks = 1, .currentCycle = 7});
+        const fs::path classDir = game.Folder();
+        const fs::path d = classDir / "d", d2 = classDir / "d2";
+        fs::create_directory(d);
+        fs::create_directory(d2);
+        const std::string classBytes = ReadAll(game.DecisionFile());
+        fs::rename(game.DecisionFile(), d / "DECIS01.TLX");
+        std::string otherBytes = classBytes;
+        std::memcpy(otherBytes.data() + 4 * 4001, &kTheirs, 4);
+        WriteAll(d2 / "DECIS01.TLX", otherBytes);
+        for (const fs::path& dir : {d, d2}) {
+            test::Share(dir / "DECIS01.TLX", t.b.uid, t.classGroup, 0660);
+            test::Share(dir, t.b.uid, t.classGroup, 02770);
+        }
+        test::Share(classDir, 0, t.classGroup, 02770);
+        test::Share(classDir / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
+        const std::string ini = game.SettingsFile();
+        ASSERT_FALSE(ColleaguesCopy(
+                         t.b, ini, [&] { return d.string(); }, 0660)
+                         .empty());
+        const ColleagueOnCall b(t.b, [&] {
+            std::error_code ec;
+            if (row.swapFolder) {
+                fs::rename(d, classDir / "dB", ec);
+                if (!ec) fs::rename(d2, d, ec);
+                return !ec;
+            }
+            const fs::path copy = classDir / "GAMEINI.B";
+            WriteAll(copy, ReadAll(ini));
+            return ::chmod(copy.c_str(), 0600) == 0 && ::rename(copy.c_str(), ini.c_str()) == 0;
+        });
+        // What stands at d's name after the move, as it stood before A's saves.
+        const fs::path reached = d;
+        const std::string reachedBefore = row.swapFolder ? otherBytes : classBytes;
+
+        std::string told;
+        ASSERT_TRUE(test::AsUser(
+            t.a, classDir,
+            [&] {
+                std::string out;
+                const auto say = [&](const char* what, const std::string& text) {
+                    out += std::string(what) + ": " + text + "\n";
+                };
+                Program p(classDir);
+                p.commands.Startup();
+                p.host.onDecisions = [&](GameState& gs) {
+                    DecisionFileAccess access = GameDecisionFileAccess(gs.settings, gs.catalogue);
+                    auto table = std::make_unique<DecisionTable>();
+                    DecisionStatus& status = gs.decisionStatus;
+                    access.Read(*table, status);
+                    say("form", status.gdecstatus);
+                    DecisionImage base = CopyDecisionImage(*table);
+                    table->gdecbuf(4001) = kTyped;
+                    say("move", b.Call() ? "made" : "failed");
+                    for (const char* save : {"save", "save again"}) {
+                        std::vector<DecisionBlock> conflicts;
+                        const bool saved = access.SaveChanged(*table, status, base, &conflicts);
+                        say(save,
+                            (saved ? "saved " : "") + status.gdecstatus + status.gdecwriteadvice.Command() +
+                                (conflicts.empty() ? "" : " [a clash]") +
+                                (table->gdecbuf(4001).f() == kTyped ? "" : " [the typed value went]") +
+                                (ReadAll(reached / "DECIS01.TLX") == reachedBefore ? "" : " [written]"));
+                    }
+                    if (!row.swapFolder) return;
+                    // Revert to Saved shows what stands there now; a save after it goes there.
+                    access.Read(*table, status);
+                    base = CopyDecisionImage(*table);
+                    say("revert", table->gdecbuf(4001).f() == kTheirs ? "shows B's file" : "shows another");
+                    table->gdecbuf(4001) = kTyped;
+                    std::vector<DecisionBlock> conflicts;
+                    say("save after the revert",
+                        access.SaveChanged(*table, status, base, &conflicts) ? "saved" : status.gdecstatus);
+                };
+                p.commands.EnterDecisions();
+                return out;
+            },
+            &told));
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(told.substr(at, end - at));
+        ASSERT_EQ(lines.size(), row.swapFolder ? 6u : 4u) << told;
+        EXPECT_EQ(lines[0], "form: ") << "the form opens on the class's folder";
+        EXPECT_EQ(lines[1], "move: made");
+        for (size_t i : {2, 3}) {
+            SCOPED_TRACE(lines[i]);
+            EXPECT_TRUE(lines[i].starts_with(std::string(i == 2 ? "save" : "save again") +
+                                             ": DECIS01.TLX was not saved: "));
+            EXPECT_NE(lines[i].find(row.said), std::string::npos);
+            EXPECT_EQ(lines[i].find("another copy"), std::string::npos);
+            EXPECT_EQ(lines[i].find("[a clash]"), std::string::npos);
+            EXPECT_EQ(lines[i].find("[the typed value went]"), std::string::npos);
+            EXPECT_EQ(lines[i].find("[written]"), std::string::npos);
+            if (row.swapFolder) {
+                EXPECT_NE(lines[i].find("Revert to Saved shows what stands there now"), std::string::npos);
+            } else {
+                EXPECT_NE(lines[i].find(ini + " cannot be read (Permission denied"), std::string::npos);
+            }
+        }
+        if (row.swapFolder) {
+            EXPECT_EQ(lines[4], "revert: shows B's file");
+            EXPECT_EQ(lines[5], "save after the revert: saved");
+            EXPECT_EQ(ReadAll(classDir / "dB" / "DECIS01.TLX"), classBytes);
+        } else {
+            EXPECT_EQ(ReadAll(d / "DECIS01.TLX"), classBytes);
         }
     }
 }

@@ -399,11 +399,11 @@ TEST(FileReplaceTest, ASaveRenamesWhereItMayAndWritesInPlaceWhereItMust) {
         ASSERT_TRUE(test::AsUser(
             c.byB ? t.b : t.a, dir,
             [&] {
-                test::FailNextWriteInPlace(4);
+                test::FailingWriteInPlace failing(4);
+                GameFileSpot spot = PlaceGameFile(file.string());
+                spot.steps = &failing;
                 std::string error;
-                return ReplaceFileContents(PlaceGameFile(file.string()), "contents that fail", &error)
-                           ? ""
-                           : error;
+                return ReplaceFileContents(spot, "contents that fail", &error) ? "" : error;
             },
             &said));
         EXPECT_EQ(said, std::strerror(EIO));
@@ -599,9 +599,9 @@ TEST(FileReplaceTest, ARefusalByOwnerGroupOrModeEndsWithTheCommandThatLetsThisTe
     }
 }
 
-// A fault a test plants for the next write in place is its own thread's: a print's worker thread
-// writing a report in place meanwhile neither takes it nor is stopped by it.
-TEST(FileReplaceTest, AFaultPlantedForAWriteInPlaceIsThePlantingThreadsAlone) {
+// A fault a test hands to a save is that save's alone: a print's worker thread writing a report in
+// place meanwhile neither takes it nor is stopped by it.
+TEST(FileReplaceTest, AFaultHandedToASaveIsThatSavesAlone) {
     const auto dir = test::ScratchDir("fault_per_thread");
     const auto report = dir / "report.csv", settings = dir / "DECIS01.TLX";
     for (const fs::path& file : {report, settings}) {
@@ -609,14 +609,16 @@ TEST(FileReplaceTest, AFaultPlantedForAWriteInPlaceIsThePlantingThreadsAlone) {
         // An access list makes every save of the file a write in place.
         ASSERT_TRUE(GiveAccessList(file, test::kTeacherB.uid));
     }
-    test::FailNextWriteInPlace(4);
+    test::FailingWriteInPlace failing(4);
+    GameFileSpot spot = PlaceGameFile(settings.string());
+    spot.steps = &failing;
     bool written = false;
     std::thread worker([&] { written = ReplaceFileContents(PlaceGameFile(report.string()), "the report"); });
     worker.join();
     EXPECT_TRUE(written);
     EXPECT_EQ(ReadAll(report), "the report");
     std::string error;
-    EXPECT_FALSE(ReplaceFileContents(PlaceGameFile(settings.string()), "new contents", &error));
+    EXPECT_FALSE(ReplaceFileContents(spot, "new contents", &error));
     EXPECT_EQ(error, std::strerror(EIO));
     EXPECT_EQ(ReadAll(settings), "old contents");
 }

@@ -19,6 +19,7 @@
 #include "filesafety/file_replace.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/in_place_trust.h"
+#include "filesafety/save_steps.h"
 #include "filesafety/write_failure.h"
 #include "platform/profile_file.h"
 #include "support/copy_names.h"
@@ -260,18 +261,26 @@ TEST(InPlaceCopyTest, AKeptAsideSaveIsNeverWrittenThroughALinkPutAtItsName) {
     // The file restored as a new one: the cut-off save no longer stands for it and is kept aside.
     WriteAll(dir / "GAMEINI.TLX.kept", old);
     fs::rename(dir / "GAMEINI.TLX.kept", file);
-    std::string planted;
-    SetBeforeKeepAsideOpenForTesting([&](int folderFd, const std::string& name) {
-        planted = name;
-        ASSERT_EQ(::symlinkat(secret.c_str(), folderFd, name.c_str()), 0);
-        ASSERT_EQ(
-            ::fchownat(folderFd, name.c_str(), test::kTeacherB.uid, test::kTeacherB.gid, AT_SYMLINK_NOFOLLOW),
-            0);
-    });
+    // B's link, put at the name between the look at it and its open.
+    struct PlantsALink : SaveSteps {
+        fs::path secret;
+        std::string planted;
+        void KeepingAside(int folderFd, const std::string& name) override {
+            if (!planted.empty()) return;
+            planted = name;
+            EXPECT_EQ(::symlinkat(secret.c_str(), folderFd, name.c_str()), 0);
+            EXPECT_EQ(::fchownat(folderFd, name.c_str(), test::kTeacherB.uid, test::kTeacherB.gid,
+                                 AT_SYMLINK_NOFOLLOW),
+                      0);
+        }
+    } plant;
+    plant.secret = secret;
     const FileLock lock(PlaceGameFile(file.string()));
     ASSERT_TRUE(lock.Locked()) << lock.Error();
-    const std::string told = Told(FinishInPlaceWrite(PlaceGameFile(file.string())).lines);
-    SetBeforeKeepAsideOpenForTesting(nullptr);
+    GameFileSpot spot = PlaceGameFile(file.string());
+    spot.steps = &plant;
+    const std::string told = Told(FinishInPlaceWrite(spot).lines);
+    const std::string& planted = plant.planted;
     EXPECT_EQ(planted, "GAMEINI.TLX.cut-off") << "the seam was not reached";
     EXPECT_EQ(ReadAll(secret), "a teacher's private file") << "the save was written through the link";
     EXPECT_TRUE(fs::is_symlink(dir / "GAMEINI.TLX.cut-off"));

@@ -1,5 +1,5 @@
-// Faults a test plants in the next write in place on its thread: a disk that fails part-way, or a
-// kill part-way, as a teacher's desktop session that ends mid-save kills the program.
+// Faults a test hands to one save's write in place: a disk that fails part-way, or a kill part-way,
+// as a teacher's desktop session that ends mid-save kills the program.
 #pragma once
 
 #include <signal.h>
@@ -10,30 +10,40 @@
 #include <string>
 
 #include "filesafety/file_io.h"
-#include "filesafety/in_place_writer.h"
+#include "filesafety/save_steps.h"
 
 namespace tlx::test {
 
-// The next write in place on this thread stops with EIO after afterBytes bytes (a write of no more
-// bytes than that goes through).
-inline void FailNextWriteInPlace(size_t afterBytes) {
-    SetNextInPlaceWriterForTesting([afterBytes](int fd, const std::string& bytes) {
-        if (afterBytes >= bytes.size()) return WriteAtStart(fd, bytes);
-        WriteAtStart(fd, bytes.substr(0, afterBytes));
+// The save's write in place stops with EIO after afterBytes bytes (a write of no more bytes than
+// that goes through).
+class FailingWriteInPlace : public SaveSteps {
+  public:
+    explicit FailingWriteInPlace(size_t afterBytes) : afterBytes_(afterBytes) {}
+    bool WriteInPlace(int fd, const std::string& bytes) override {
+        if (afterBytes_ >= bytes.size()) return WriteAtStart(fd, bytes);
+        WriteAtStart(fd, bytes.substr(0, afterBytes_));
         errno = EIO;
         return false;
-    });
-}
+    }
 
-// The process is killed (SIGKILL) after the next write in place on this thread wrote afterBytes
-// bytes (a write of no more bytes than that goes through).
-inline void KillInNextWriteInPlace(size_t afterBytes) {
-    SetNextInPlaceWriterForTesting([afterBytes](int fd, const std::string& bytes) {
-        if (afterBytes >= bytes.size()) return WriteAtStart(fd, bytes);
-        WriteAtStart(fd, bytes.substr(0, afterBytes));
+  private:
+    size_t afterBytes_;
+};
+
+// The process is killed (SIGKILL) after the save's write in place wrote afterBytes bytes (a write
+// of no more bytes than that goes through).
+class KilledWriteInPlace : public SaveSteps {
+  public:
+    explicit KilledWriteInPlace(size_t afterBytes) : afterBytes_(afterBytes) {}
+    bool WriteInPlace(int fd, const std::string& bytes) override {
+        if (afterBytes_ >= bytes.size()) return WriteAtStart(fd, bytes);
+        WriteAtStart(fd, bytes.substr(0, afterBytes_));
         ::kill(::getpid(), SIGKILL);
         return false;
-    });
-}
+    }
+
+  private:
+    size_t afterBytes_;
+};
 
 }  // namespace tlx::test

@@ -1387,8 +1387,11 @@ TEST_F(PlantedStoryTest, AColleaguesSaveKilledPartWayIsFinishedByTheNextStart) {
         EXPECT_FALSE(test::AsUser(
             Teachers().b, dir,
             [&] {
-                test::KillInNextWriteInPlace(17);
-                WritePrivateProfileString("DATA01", "Name", "Spring of B", file.string());
+                // The settings file's edit, as a setting's save writes it.
+                test::KilledWriteInPlace killed(17);
+                GameFileSpot spot = PlaceGameFile(file.string());
+                spot.steps = &killed;
+                ReplaceFileContents(spot, "[DATA01]\r\nName=Spring of B\r\n");
                 return std::string("not killed");
             },
             &said));
@@ -1498,6 +1501,64 @@ TEST_F(PlantedStoryTest, AReportFileAColleagueTookAheadIsToldWithTheCommandThatR
         EXPECT_FALSE(test::SomeFileHolds(dir, "A's private game"));
         fs::remove(csv);
     }
+}
+
+// A print refused by what others put at its reports' names in a folder every account may write: B's
+// link to a teacher's private file and B's named pipe at two banks' CSV names, and an outsider's
+// empty file at the third's. The print's list tells each as theirs, with its owner and what it is,
+// and calls none of them the report of an earlier print.
+TEST_F(PlantedStoryTest, APrintsListCallsNoOnesFileButAPrintsAnEarlierReport) {
+    const test::TestUser& a = Teachers().a;
+    test::FixtureGame game("print_footnote", {.banks = 3, .currentCycle = 7});
+    std::unique_ptr<GameState> gs = game.Run();
+    ASSERT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
+    gs->model.gcurrentcycle = static_cast<int16_t>(gs->model.glastruncycle + 1);
+    KeepRunResult(*gs);
+    const fs::path dir = game.Folder();
+    for (const auto& e : fs::directory_iterator(dir))
+        test::Share(e.path(), a.uid, Teachers().classGroup, 0664);
+    test::Share(dir, 0, Teachers().classGroup, 03777);
+    test::LetEveryonePassTo(dir);
+    const ReportFileNaming naming = ReportFileNamingOf(gs->run);
+    const std::string link = BankCsvFileName(naming, 1), pipe = BankCsvFileName(naming, 2),
+                      outsiders = BankCsvFileName(naming, 3);
+    ASSERT_EQ(As(kB, dir,
+                 [&] {
+                     fs::create_symlink(outside_ / "private.txt", link);
+                     ::mkfifo(pipe.c_str(), 0666);
+                     return std::string();
+                 }),
+              "");
+    ASSERT_EQ(As(kOut, dir,
+                 [&] {
+                     WriteAll(outsiders, "");
+                     ::chmod(outsiders.c_str(), 0644);
+                     return std::string();
+                 }),
+              "");
+    const std::string said = As(kA, dir, [&] {
+        ::alarm(50);
+        RecordingDevice device;
+        RegistryStore registry;
+        test::PrintEveryReport(*gs, device, registry, true);
+        return UnwrittenFilesMessage(gs->printOutcome);
+    });
+    EXPECT_NE(said.find("3 files could not be written"), std::string::npos) << said;
+    EXPECT_NE(said.find("\n" + ShownName(link) + " (owner " + Teachers().bName + ", a link to " +
+                        ShownName((outside_ / "private.txt").string()) + ") is in the way\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(
+        said.find("\n" + ShownName(pipe) + " (owner " + Teachers().bName + ", a named pipe) is in the way\n"),
+        std::string::npos)
+        << said;
+    EXPECT_NE(
+        said.find("\n" + ShownName(outsiders) + " (owner " + AccountName(kOutsider.uid) + ") is in the way"),
+        std::string::npos)
+        << said;
+    EXPECT_EQ(said.find(" *"), std::string::npos) << said;
+    EXPECT_EQ(said.find("earlier print"), std::string::npos) << said;
+    EXPECT_EQ(ReadAll(outside_ / "private.txt"), kSecret);
 }
 
 }  // namespace
