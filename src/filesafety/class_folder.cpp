@@ -105,10 +105,15 @@ bool MayRemoveIn(int folderFd, const std::string& name) {
 int OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st) {
     const int fd = ::openat(folderFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) return -1;
-    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+    if (::fstat(fd, st) != 0) {
+        const int err = errno;
         ::close(fd);
-        errno = kNotRegularFile;
+        errno = err;
         return -1;
+    }
+    if (!S_ISREG(st->st_mode)) {
+        ::close(fd);
+        return kNoRegularFile;
     }
     return fd;
 }

@@ -30,14 +30,14 @@ namespace {
 constexpr const char* kLockSuffix = ".lock";
 
 // Why the lock file of that name beside the file at spot (key, its path, for the words) could not be
-// opened (err), and what to do. A class folder is shared
-// ground: what stands at the lock file's name may be another user's file made private, or no file
+// opened (err; noRegularFile where what was opened there was no regular file), and what to do. A class folder
+// is shared ground: what stands at the lock file's name may be another user's file made private, or no file
 // at all (a named pipe, a link), put there by anyone who may write the folder. It is named with its
 // owner and never waited on; a lock file holds nothing, so removing it is the way out, while no copy
 // runs that could be holding it, by this user where the folder lets them, else by its owner. What
 // stands there is looked at in the spot's folder.
 std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, const std::string& key,
-                            int err, WriteAdvice* advice) {
+                            int err, bool noRegularFile, WriteAdvice* advice) {
     struct stat st {};
     *advice = {};
     advice->said = true;
@@ -45,7 +45,7 @@ std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, c
     if (spot.folderFd >= 0 && ::fstatat(spot.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode))
             return "a folder stands where its lock file " + key + " should be" + kLockFolderAdvice;
-        if (!S_ISREG(st.st_mode) || err == kNotRegularFile || err == ELOOP) {
+        if (!S_ISREG(st.st_mode) || noRegularFile || err == ELOOP) {
             advice->Remove(spot.folderFd, name, key);
             return "its lock file " + FoundFileText(spot.folderFd, name, key) +
                    " is no lock file this program made, and no save of the file may be locked while it "
@@ -123,7 +123,7 @@ int MakeLockFile(const GameFileSpot& spot, const std::string& name, struct stat*
 // there, for reading and writing or else for reading, or a new one made whole where nothing stands
 // (never through a link, never over a file put there in the meantime). -1 with errno set when it
 // cannot: the first refusal, since in a folder this user may not write, a new file is refused only
-// because none is there yet.
+// because none is there yet; kNoRegularFile where what stands there is no regular file.
 int OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat* st) {
     if (spot.folderFd < 0) {
         errno = spot.folderError;
@@ -131,15 +131,15 @@ int OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat*
     }
     for (int tries = 0; tries < 5; ++tries) {
         int fd = OpenFoundFileAt(spot.folderFd, name, O_RDWR, 0, st);
-        if (fd < 0 && errno == EACCES) {
+        if (fd == -1 && errno == EACCES) {
             fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, st);
-            if (fd < 0 && errno != kNotRegularFile) errno = EACCES;
+            if (fd == -1) errno = EACCES;
         }
         if (fd >= 0) {
             KeepToTheClass(fd, spot, st);
             return fd;
         }
-        if (errno != ENOENT) return -1;
+        if (fd == kNoRegularFile || errno != ENOENT) return fd;
         fd = MakeLockFile(spot, name, st);
         // Where another copy put its lock file there first, that is what is opened next.
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -222,8 +222,10 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     struct stat st {};
     int fd = OpenLockFile(spot, name, &st);
     if (fd < 0) {
-        const int err = errno;
-        error_ = LockFileRefusal(spot, name, LockFileShown(spot), err, &advice_);
+        // Something that is no regular file and is gone again by the time it is told: the name is
+        // taken, as far as this save could tell.
+        const int err = fd == kNoRegularFile ? EEXIST : errno;
+        error_ = LockFileRefusal(spot, name, LockFileShown(spot), err, fd == kNoRegularFile, &advice_);
         return;
     }
     // A lock file an account outside the class made is not locked: whoever made it could hold it at

@@ -172,6 +172,59 @@ GameFileSpot PlaceGameFile(const std::string& path) {
     return PlaceFrom(AT_FDCWD, path, path);
 }
 
+namespace {
+
+// Walks this user's link in the folder open at linkFolderFd, whose text is said, to the entry that
+// is no link, each link on the way this user's own (or root's), at most 40 of them: true with *to
+// naming that entry in its folder, open (the caller closes it). False where the way ends at
+// nothing or at a folder that cannot be passed, with *other naming another account's link where
+// that stopped it; no folder is left open then.
+bool FollowOwnLinks(int linkFolderFd, const std::string& said, WalkEnd* to, ColleaguesLink* other) {
+    int from = ::fcntl(linkFolderFd, F_DUPFD_CLOEXEC, 0);
+    std::string next = said;
+    char text[4096];
+    bool reached = false;
+    for (int links = 0; from >= 0 && links < 40; ++links) {
+        const int step = WalkToLast(from, next, to, other);
+        ::close(from);
+        from = -1;
+        if (step != 0) break;
+        struct stat there {};
+        if (::fstatat(to->folderFd, to->name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) break;
+        if (!S_ISLNK(there.st_mode)) {
+            reached = true;
+            break;
+        }
+        if (!LinkMayBeFollowed(there.st_uid)) {
+            *other = {(FolderPathOf(to->folderFd) / to->name).string(), there.st_uid, "",
+                      MayRemoveIn(to->folderFd, to->name)};
+            break;
+        }
+        const ssize_t m = ::readlinkat(to->folderFd, to->name.c_str(), text, sizeof text - 1);
+        if (m < 0) break;
+        next.assign(text, static_cast<size_t>(m));
+        from = std::exchange(to->folderFd, -1);
+    }
+    if (from >= 0) ::close(from);
+    if (!reached && to->folderFd >= 0) ::close(std::exchange(to->folderFd, -1));
+    return reached;
+}
+
+// Whether the folder open at fd, where a link leads, lies within the link's own folder (open at
+// linkFolderFd, or below it) or the program folder: a link put in a folder the whole class may
+// write must not aim a save at someone's own files.
+bool WithinLinksReach(int fd, int linkFolderFd) {
+    if (AtOrBelow(fd, linkFolderFd)) return true;
+    const std::string told = ToldProgramFolder();
+    if (told.empty()) return false;
+    const int home = ::open(told.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const bool within = home >= 0 && AtOrBelow(fd, home);
+    if (home >= 0) ::close(home);
+    return within;
+}
+
+}  // namespace
+
 GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& path) {
     ++foldersOpened;
     GameFileSpot spot;
@@ -236,52 +289,16 @@ GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& 
     // This user's link: where it leads is walked from the link's folder, each link on the way
     // this user's too, to the entry that is no link.
     WalkEnd to;
-    int from = ::fcntl(end.folderFd, F_DUPFD_CLOEXEC, 0);
-    std::string next = said;
-    bool reached = false;
-    for (int links = 0; n >= 0 && from >= 0 && links < 40; ++links) {
-        const int step = WalkToLast(from, next, &to, &other);
-        ::close(from);
-        from = -1;
-        if (step != 0) break;
-        struct stat there {};
-        if (::fstatat(to.folderFd, to.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) break;
-        if (!S_ISLNK(there.st_mode)) {
-            reached = true;
-            break;
-        }
-        if (!LinkMayBeFollowed(there.st_uid)) {
-            other = {(FolderPathOf(to.folderFd) / to.name).string(), there.st_uid, "",
-                     MayRemoveIn(to.folderFd, to.name)};
-            break;
-        }
-        const ssize_t m = ::readlinkat(to.folderFd, to.name.c_str(), text, sizeof text - 1);
-        if (m < 0) break;
-        next.assign(text, static_cast<size_t>(m));
-        from = std::exchange(to.folderFd, -1);
-    }
-    if (from >= 0) ::close(from);
-    if (other.Found()) {
-        if (to.folderFd >= 0) ::close(to.folderFd);
+    if (n < 0 || !FollowOwnLinks(end.folderFd, said, &to, &other)) {
+        if (!other.Found()) return asLink(GameFilePlace::kLinkToNothing);
         place.link = other.path;
         place.owner = other.owner;
         place.target = other.target;
         place.linkMayBeRemoved = other.mayRemove;
         return asLink(GameFilePlace::kLinkOfAnother);
     }
-    if (!reached) {
-        if (to.folderFd >= 0) ::close(to.folderFd);
-        return asLink(GameFilePlace::kLinkToNothing);
-    }
     place.target = FolderPathOf(to.folderFd) / to.name;
-    // Followed only within the link's own folder (or below it) or the program folder: a link put in
-    // a folder the whole class may write must not aim a save at someone's own files.
-    int home = -1;
-    if (const std::string told = ToldProgramFolder(); !told.empty())
-        home = ::open(told.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const bool within = AtOrBelow(to.folderFd, end.folderFd) || (home >= 0 && AtOrBelow(to.folderFd, home));
-    if (home >= 0) ::close(home);
-    if (!within) {
+    if (!WithinLinksReach(to.folderFd, end.folderFd)) {
         ::close(to.folderFd);
         return asLink(GameFilePlace::kLinkElsewhere);
     }
