@@ -241,12 +241,14 @@ class RepeatedPressGuard : public QObject {
         return p.kind == Kind::Key && activates && !(p.modifiers & ~Qt::KeypadModifier);
     }
     // The focus may be on its way back to the page's button as the second tap comes (it returns
-    // as the closed page goes): only a box that takes typing keeps the tap.
+    // as the closed page goes): only a box of the new page that takes typing keeps the tap.
     bool TappedAgainOnAButtonOfTheNewPage(const Press& p) const {
         if (!ActivatesTheFocus(p)) return false;
         const QWidget* focus = QApplication::focusWidget();
-        if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
-            qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus))
+        const bool onThePage = focus && (focus == p.page || p.page->isAncestorOf(focus));
+        if (onThePage &&
+            (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
+             qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus)))
             return false;
         const qint64 apart = static_cast<qint64>(p.stamp) - static_cast<qint64>(armed_.stamp);
         return apart >= 0 && apart < QApplication::doubleClickInterval();
