@@ -335,8 +335,9 @@ std::string MakeFolderAdvice(int err, const std::string& path) {
     // No command of the owner's lets this user in: the administrator makes the folder itself,
     // this user's, and leaves the folder above as it is.
     return kFolderWriteAdvice + above + ", which is " + AccountName(st.st_uid) + "'s" + setHome +
-           "; the administrator can make the folder for this user with: mkdir -p " + ShellQuoted(path) +
-           " && chown " + AccountName(::geteuid()) + " " + ShellQuoted(path);
+           SaidWayOut({{WayOut::kAdministrator, "the administrator", "make the folder for this user",
+                        "mkdir -p " + ShellQuoted(path) + " && chown " + AccountName(::geteuid()) + " " +
+                            ShellQuoted(path)}});
 }
 
 }  // namespace tlx

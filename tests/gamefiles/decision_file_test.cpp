@@ -699,8 +699,8 @@ TEST_F(BlockSaveTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
     EXPECT_EQ(said, "DECIS03.TLX could not be saved in " + dir_.string() +
                         " (Permission denied: its lock file '" + lockFile + "' (owner " +
                         std::to_string(test::kTeacherA.uid) +
-                        ") may not be opened by this user; it holds no data and may be removed while no copy "
-                        "of the program runs)");
+                        ") may not be opened by this user; it holds no data and may be removed whenever no "
+                        "copy of the program is in the middle of a save)");
     EXPECT_EQ(ReadAll(File()), before);
 }
 
