@@ -18,6 +18,7 @@ std::string NewGameOptionsNote(const std::string& gameName, bool firstStart,
 std::string ProgramFolderMadeNote(const std::string& folder);
 
 struct GameState;
+struct WriteAdvice;
 // What start-up and choosing a game say of a game that has been run (its HighCycle or current
 // quarter past its first decided quarter) whose decision file is not there: its history of
 // decisions is lost unless restored, and a Run or a save would go on without it. Empty otherwise.
@@ -27,6 +28,13 @@ std::string MissingHistoryNote(const GameState& gs);
 // are lost, and the backup to restore it from. Empty for a file that is whole, long, missing or
 // cannot be looked at.
 std::string CutShortNote(const GameState& gs);
+
+// Where the open game's decision file stands but cannot be read as one (too large for a game file,
+// a named pipe or another account's link at its name, one this user may not read): what keeps it
+// out, for every start and choice of the game, as a Run and the decision form tell it; advice learns
+// the command that mends it. Empty where it can be read, is missing, or lies in a data folder that
+// is not used.
+std::string UnreadableDecisionNote(const GameState& gs, WriteAdvice* advice);
 // The same of a file of `bytes` bytes as read, without the advice's "before the next Run": "the
 // decision file <path> is cut short: ...: restore it from a backup (...)".
 std::string CutShortText(const GameState& gs, uint64_t bytes);
