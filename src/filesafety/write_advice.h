@@ -70,6 +70,9 @@ struct WayOut {
 // line for the administrator, who may run them all. Empty for none. Every message that gives a
 // command says it through this function, and nothing is put after what it says.
 std::string SaidWayOut(const std::vector<WayOut>& ways);
+// Where the command of a line that SaidWayOut ended begins: just after the words that lead it, the
+// last of them; npos for a line that gives no command. For whoever shows or copies such a line.
+size_t CommandStart(const std::string& line);
 
 inline constexpr const char* kFolderWriteAdvice = "; this user may not write in the folder ";
 inline constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -274,6 +275,16 @@ std::vector<CommandStep> CloseSteps(const std::vector<OpenFolder>& folders) {
 
 }  // namespace
 
+namespace {
+// The words that lead the command a message ends with.
+constexpr std::string_view kCommandLead = " with: ";
+}  // namespace
+
+size_t CommandStart(const std::string& line) {
+    const size_t at = line.rfind(kCommandLead);
+    return at == std::string::npos ? at : at + kCommandLead.size();
+}
+
 // The one place a command is put into words. What follows the command (a new login) is said
 // before it, so that nothing stands after the command.
 std::string SaidWayOut(const std::vector<WayOut>& ways) {
@@ -298,7 +309,7 @@ std::string SaidWayOut(const std::vector<WayOut>& ways) {
     for (size_t i = 0; i < whats.size(); ++i)
         said += (i == 0 ? "" : i + 1 == whats.size() ? " and " : ", ") + whats[i];
     if (logInAgain) said += ", after which this user logs in again,";
-    said += " with: ";
+    said += kCommandLead;
     for (size_t i = 0; i < commands.size(); ++i) said += (i ? " && " : "") + commands[i];
     return said;
 }
