@@ -140,7 +140,7 @@ std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bo
                                   [&](const OwnerCommands& o) { return o.owner == fix->owner; });
         if (owner == owners.end()) owner = owners.insert(owners.end(), OwnerCommands{fix->owner, {}, 0});
         ++owner->paths;
-        for (const std::string* command : {&fix->chgrp, &fix->chmod, &fix->setGroupId}) {
+        for (const std::string* command : {&fix->chgrp, &fix->chmod, &fix->setGroupId, &fix->setfacl}) {
             if (command->empty()) continue;
             auto it = std::find_if(owner->commands.begin(), owner->commands.end(),
                                    [&](const auto& c) { return c.first == *command; });

@@ -7,9 +7,12 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -158,6 +161,82 @@ std::string OptionsSaveSaid(const test::FixtureGame& game, const std::string& pr
     return SaveOptions(gs->settings, gs->model, gs->print, gs->printer, gs->catalogue, s, form, &message)
                ? std::string("saved")
                : message;
+}
+
+// Gives path the access list of entries (tag, perm, id), as setfacl would set it.
+bool SetAccessList(const fs::path& path, const std::vector<std::array<uint32_t, 3>>& entries) {
+    std::string bytes(4, '\0');
+    bytes[0] = 2;  // the list's version
+    for (const auto& [tag, perm, id] : entries) {
+        const uint16_t t = static_cast<uint16_t>(tag), p = static_cast<uint16_t>(perm);
+        bytes.append(reinterpret_cast<const char*>(&t), 2);
+        bytes.append(reinterpret_cast<const char*>(&p), 2);
+        bytes.append(reinterpret_cast<const char*>(&id), 4);
+    }
+    return ::setxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0;
+}
+
+// A colleague's file or folder whose access list keeps this teacher out though its mode would let
+// the class in: the refusal names the entry, never the mode, and gives its owner's setfacl, which,
+// run as the owner, lets the save through; the class folder is never left for another.
+TEST(RefusalCommandTest, AnAccessListsEntryIsToldWithTheSetfaclThatMendsIt) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    constexpr uint32_t kNone = 0xffffffff;
+    const uint32_t b = t.b.uid;
+    struct Case {
+        const char* name;
+        bool folder;  // the folder's list, else the decision file's
+        std::string cause;
+        std::string command;  // with FOLDER for the folder
+    };
+    const Case cases[] = {
+        {"a file", false,
+         "owner tlxteacha, group tlxclass, rw-rw-r--: its access list's entry user:tlxteachb:r-- does not "
+         "let "
+         "this user write it)",
+         "setfacl -m u:tlxteachb:rw- FOLDER/DECIS01.TLX"},
+        {"a folder", true,
+         "this user may not write in the folder FOLDER (owner tlxteacha, group tlxclass, rwxrwxr-x: its "
+         "access list's entry user:tlxteachb:r-x does not let this user make files in it)",
+         "setfacl -m u:tlxteachb:rwx FOLDER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("refusal_access_list", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+        const fs::path folder = game.Folder();
+        auto withFolder = [&](std::string text) {
+            for (size_t at; (at = text.find("FOLDER")) != std::string::npos;)
+                text.replace(at, 6, folder.string());
+            return text;
+        };
+        RemoveLocks(folder);
+        test::Share(folder, t.a.uid, t.classGroup, 02775);
+        test::Share(game.SettingsFile(), t.a.uid, t.classGroup, 0664);
+        test::Share(game.DecisionFile(), t.a.uid, t.classGroup, 0664);
+        const fs::path listed = c.folder ? folder : fs::path(game.DecisionFile());
+        const uint32_t all = c.folder ? 7 : 6;
+        ASSERT_TRUE(SetAccessList(listed, {{0x01, all, kNone},
+                                           {0x02, c.folder ? 5u : 4u, b},
+                                           {0x04, all, kNone},
+                                           {0x10, all, kNone},
+                                           {0x20, c.folder ? 5u : 4u, kNone}}))
+            << "the file system keeps no access lists";
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, folder.parent_path(), [&] { return DecisionSaveSaid(folder); }, &said));
+        EXPECT_NE(said.find(withFolder(c.cause)), std::string::npos) << said;
+        EXPECT_EQ(said.find(kProgramHomeVariable), std::string::npos) << said;
+        const std::vector<std::string> commands = CommandsIn(said);
+        ASSERT_EQ(commands.size(), 1u) << said;
+        EXPECT_EQ(commands[0], withFolder(c.command)) << said;
+        if (std::system("command -v setfacl >/dev/null 2>&1") != 0) continue;  // the acl package is missing
+        ASSERT_EQ(RunAs(t.a, folder.parent_path(), commands[0]), 0) << commands[0];
+        std::string again;
+        ASSERT_TRUE(test::AsUser(
+            t.b, folder.parent_path(), [&] { return DecisionSaveSaid(folder); }, &again));
+        EXPECT_EQ(again, "saved");
+    }
 }
 
 // A lock held by a command a colleague typed into a terminal, with children of its own: the options
