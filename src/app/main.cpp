@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "filesafety/file_replace.h"
 #include "platform/display_check.h"
@@ -42,6 +43,23 @@ std::string NamedPlatform(int argc, char** argv) {
     return value ? value : "";
 }
 
+// What the toolkit said while it started, kept back: where it cannot open the display it ends the
+// program with abort (and advice to reinstall it); the teacher is told which display instead, and
+// the program ends as it does for a display that does not answer.
+std::string startupPlatform;
+std::vector<std::string> toolkitSaid;
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    if (type != QtFatalMsg) {
+        toolkitSaid.push_back(text.toStdString());
+        return;
+    }
+    // The toolkit's own first words of the trouble, one line.
+    const std::string first = (toolkitSaid.empty() ? text.toStdString() : toolkitSaid.front());
+    std::cerr << tlx::DisplayOpenRefusal(startupPlatform, first.substr(0, first.find('\n'))) << "\n";
+    std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,7 +81,12 @@ int main(int argc, char** argv) {
     // as on a full disk, the typed work kept on screen, not end the program. Before Qt starts its
     // threads, which share the setting.
     tlx::IgnoreFileSizeLimitSignal();
+    startupPlatform = NamedPlatform(argc, argv);
+    qInstallMessageHandler(StartupMessages);
     Application app(argc, argv);
+    qInstallMessageHandler(nullptr);
+    // What was kept back of a start that went on is said as the toolkit would have said it.
+    for (const std::string& line : toolkitSaid) std::cerr << line << "\n";
     // Qt's start-up is the first place that can leave the wide registers in use.
     tlx::ClearUpperVectorState();
     // Qt takes the desktop's locale for the C library too; on a desktop that writes 5,25 the

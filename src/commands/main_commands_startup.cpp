@@ -15,6 +15,7 @@
 #include "commands/stale_prints.h"
 #include "decisions/decision_file_damage.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/file_read.h"
 #include "filesafety/file_replace.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/write_advice.h"
@@ -96,6 +97,17 @@ std::string CutShortNote(const GameState& gs) {
     return text +
            " before the next Run or Enter Decisions, or enter the lost decisions again from the teams' "
            "papers";
+}
+
+std::string UnreadableDecisionNote(const GameState& gs, WriteAdvice* advice) {
+    if (!gs.settings.gdatarefusal.empty()) return "";
+    const GameFileSpot spot = PlaceGameFile(DecisionFilePath(gs.settings, gs.catalogue.ggamenumber));
+    WriteAdvice learnt;
+    std::string why = ReadRefusal("the decision file", spot, &learnt);
+    if (why.empty()) why = UnreadableText("the decision file", spot, &learnt);
+    if (why.empty()) return "";
+    if (advice) advice->Add(learnt);
+    return why + "; its decisions are not shown or run, and nothing is saved over it until it can be read";
 }
 
 void MainCommands::Startup() {
@@ -182,6 +194,8 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     // A game left before the highest quarter it was run to (by a reprint) says so at every start.
     note = WithNote(note, RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle));
     note = WithNote(WithNote(note, MissingHistoryNote(gs_)), CutShortNote(gs_));
+    WriteAdvice unreadable;
+    note = WithNote(note, UnreadableDecisionNote(gs_, &unreadable));
     // Prints of an earlier sitting that a correction left behind are named at every start.
     note = WithNote(note, StalePrintsNote(gs_));
     note = WithNote(note, gs_.settings.gdatarefusal);
@@ -193,6 +207,7 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     WriteAdvice unfinished;
     RemoveLeftOverSaves(gs_.settings, &cutOff, &unfinished);
     unfinished.Add(gs_.settings.gdataadvice);
+    unfinished.Add(unreadable);
     note = WithNote(note, cutOff);
     reasonShown_ = PrintOffReason();
     ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, note), reasonShown_), unfinished);
@@ -288,9 +303,10 @@ void MainCommands::SelectGame(int listIndex) {
         WithNote(WithNote(gs_.fileNotes.gsettingsnote,
                           RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)),
                  MissingHistoryNote(gs_));
-    said = WithNote(WithNote(WithNote(said, CutShortNote(gs_)), StalePrintsNote(gs_)),
-                    gs_.settings.gdatarefusal);
-    if (!said.empty()) ShowWithWriteCommand(said, gs_.settings.gdataadvice);
+    WriteAdvice unreadable = gs_.settings.gdataadvice;
+    said = WithNote(WithNote(said, CutShortNote(gs_)), UnreadableDecisionNote(gs_, &unreadable));
+    said = WithNote(WithNote(said, StalePrintsNote(gs_)), gs_.settings.gdatarefusal);
+    if (!said.empty()) ShowWithWriteCommand(said, unreadable);
     ShowPrintOffReason(false);
 }
 
@@ -351,7 +367,21 @@ bool MainCommands::RefreshGames() {
     }
     const int number = gs_.catalogue.ggamenumber;
     const std::string name = view_.games[gs_.catalogue.ggameindex - 1];
-    if (!ReadGameList(number) || HasGame()) return true;
+    if (!ReadGameList(number)) return true;
+    if (HasGame()) {
+        // A data folder's refusal on the line goes once its cause has gone (the line taken out of
+        // the settings file, the folder let in): the game is read again, and the line says what
+        // holds now.
+        const std::string& refusal = gs_.settings.gdatarefusal;
+        if (!refusal.empty() && view_.status.find(refusal) != std::string::npos) {
+            // What the last read of the decision file said came of that refusal too.
+            gs_.decisionStatus.gdecstatus.clear();
+            gs_.decisionStatus.gdecwriteadvice = {};
+            view_.status = kEmptyStatus;
+            SelectGame(gs_.catalogue.ggameindex - 1);
+        }
+        return true;
+    }
     view_.status = GameGoneText(number, name);
     ShowNoGame();
     return false;

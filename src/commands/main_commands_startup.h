@@ -20,6 +20,7 @@ std::string NewGameOptionsNote(const std::string& gameName, bool firstStart,
 std::string ProgramFolderMadeNote(const std::string& folder);
 
 struct GameState;
+struct WriteAdvice;
 // What start-up and choosing a game say of a game that has been run (its HighCycle or current
 // quarter past its first decided quarter) whose decision file is not there: its history of
 // decisions is lost unless restored, and a Run or a save would go on without it. Empty otherwise.
@@ -34,5 +35,12 @@ std::string CutShortNote(const GameState& gs);
 // "the decision file <path> is cut short (...): ...: restore it from a backup (...)"; empty when
 // the file read lost nothing.
 std::string CutShortText(const GameState& gs, const DecisionTable& image, const DecisionStatus& status);
+
+// Where the open game's decision file stands but cannot be read as one (too large for a game file,
+// a named pipe or another account's link at its name, one this user may not read): what keeps it
+// out, for every start and choice of the game, as a Run and the decision form tell it; advice learns
+// the command that mends it. Empty where it can be read, is missing, or lies in a data folder that
+// is not used.
+std::string UnreadableDecisionNote(const GameState& gs, WriteAdvice* advice);
 
 }  // namespace tlx

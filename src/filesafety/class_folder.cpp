@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "filesafety/accounts.h"
@@ -82,6 +84,57 @@ bool AccountMay(uid_t uid, const struct stat& st, int fd, unsigned access) {
 
 bool AccountMayWrite(uid_t uid, const struct stat& st, int fd) {
     return AccountMay(uid, st, fd, kMayWrite);
+}
+
+namespace {
+
+// An access list entry's bits as setfacl and getfacl show them: "rw-".
+std::string PermText(uint16_t perm) {
+    return std::string(perm & 4 ? "r" : "-") + (perm & 2 ? "w" : "-") + (perm & 1 ? "x" : "-");
+}
+
+}  // namespace
+
+std::optional<AccessListStop> AccessListStopFor(uid_t uid, const struct stat& st, int fd, unsigned access) {
+    if (uid == 0 || uid == st.st_uid) return std::nullopt;
+    const std::vector<AclEntry> acl = AccessList(fd);
+    if (acl.empty()) return std::nullopt;
+    uint16_t mask = 07;
+    bool masked = false;
+    for (const AclEntry& e : acl)
+        if (e.tag == kAclMask) {
+            mask = e.perm;
+            masked = true;
+        }
+    // What the entry lets in (rw- for a file, rwx for a folder): what access asks and reading.
+    const uint16_t wanted = static_cast<uint16_t>(access | kMayRead | (S_ISDIR(st.st_mode) ? kMayPass : 0));
+    auto stop = [&](const std::string& entry, const std::string& grantee, uint16_t perm) {
+        AccessListStop said;
+        said.entry = entry + PermText(perm);
+        said.grant = grantee + PermText(static_cast<uint16_t>(perm | wanted));
+        if ((perm & access) == access && masked && (mask & access) != access) {
+            said.mask = "mask::" + PermText(mask);
+            said.grant += ",m::" + PermText(static_cast<uint16_t>(mask | wanted));
+        }
+        return said;
+    };
+    for (const AclEntry& e : acl)
+        if (e.tag == kAclUser && e.id == uid) {
+            if ((e.perm & mask & access) == access) return std::nullopt;
+            const std::string name = AccountName(uid);
+            return stop("user:" + name + ":", "u:" + name + ":", e.perm);
+        }
+    const AclEntry* first = nullptr;
+    for (const AclEntry& e : acl) {
+        const bool inIt = (e.tag == kAclGroupObj && WritesAsMember(uid, st.st_gid)) ||
+                          (e.tag == kAclGroup && WritesAsMember(uid, e.id));
+        if (!inIt) continue;
+        if ((e.perm & mask & access) == access) return std::nullopt;
+        if (!first) first = &e;
+    }
+    if (!first) return std::nullopt;
+    const std::string group = first->tag == kAclGroupObj ? "" : GroupName(first->id);
+    return stop("group:" + group + ":", "g:" + group + ":", first->perm);
 }
 
 void AccessListAccounts(int fd, std::vector<uid_t>* users, std::vector<gid_t>* groups) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,19 @@ bool AccountMayWrite(uid_t uid, const struct stat& st, int fd);
 // "other" give them: all of access, by the same rules.
 constexpr unsigned kMayRead = 4, kMayWrite = 2, kMayPass = 1;
 bool AccountMay(uid_t uid, const struct stat& st, int fd, unsigned access);
+// What in the access list of the file or folder whose status is st, open at fd, keeps account uid
+// from all of access: the entry that applies to uid ("user:teacher_b:r--", "group:class:r--",
+// "group::r--" for the owning group's) and, where the entry allows it but the list's mask does not,
+// that mask ("mask::r--"); grant is the entry that lets uid in, for setfacl -m ("u:teacher_b:rw-",
+// and ",m::rw-" after it where the mask is what stops it). None where st has no access list, uid owns
+// it, or no entry of the list applies to uid (the mode's bits for others then rule).
+struct AccessListStop {
+    std::string entry;
+    std::string mask;
+    std::string grant;
+};
+std::optional<AccessListStop> AccessListStopFor(uid_t uid, const struct stat& st, int fd, unsigned access);
+
 // The users and groups that the access list of the file or folder open at fd names.
 void AccessListAccounts(int fd, std::vector<uid_t>* users, std::vector<gid_t>* groups);
 

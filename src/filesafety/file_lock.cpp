@@ -10,8 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -174,6 +178,68 @@ bool RunsThisProgram(pid_t pid) {
     return !name.empty() && name == ProcessFile(::getpid(), "comm");
 }
 
+// What the system's table of processes says of process pid, up to 4 KiB of it.
+std::string ProcessText(pid_t pid, const char* what) {
+    std::string text;
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/" + what).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buf[4096];
+    for (ssize_t n; text.size() < sizeof buf && (n = ::read(fd, buf, sizeof buf - text.size())) > 0;)
+        text.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+// When process pid started (in clock ticks since boot): with its id, what tells it from a later
+// process that is given the same id. Empty where it cannot be read.
+std::string StartOf(pid_t pid) {
+    const std::string stat = ProcessText(pid, "stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return "";
+    // Fields after the name: state is the 3rd of the line, the start time the 22nd.
+    size_t at = close + 1;
+    for (int field = 3; field <= 22 && at != std::string::npos; ++field) at = stat.find(' ', at + 1);
+    if (at == std::string::npos) return "";
+    return stat.substr(at + 1, stat.find(' ', at + 1) - at - 1);
+}
+
+// What process pid does with SIGTERM, which a plain kill sends: the default (it ends), ignores or
+// blocks it (it outlives it), or catches it (it may end, or go on).
+enum class TermHandling { kEnds, kDeaf, kCaught };
+TermHandling TermHandlingOf(pid_t pid) {
+    const std::string status = ProcessText(pid, "status");
+    auto has = [&](const char* mask) {
+        const size_t at = status.find(mask);
+        if (at == std::string::npos) return false;
+        const unsigned long long bits = std::strtoull(status.c_str() + at + std::strlen(mask), nullptr, 16);
+        return (bits & (1ull << (SIGTERM - 1))) != 0;
+    };
+    if (has("\nSigIgn:") || has("\nSigBlk:")) return TermHandling::kDeaf;
+    return has("\nSigCgt:") ? TermHandling::kCaught : TermHandling::kEnds;
+}
+
+// The holders of locks this copy has told to be ended with a plain kill, by process id and start
+// time: one still there at the next refusal outlived it, and is told the kill that cannot be caught.
+std::mutex toldKillMutex;
+std::set<std::pair<pid_t, std::string>> toldKill;
+
+// Whether a plain kill does not end holder h: it ignores or blocks the signal, or it catches it and
+// is still there after this copy told that kill before. One that leaves the signal to the system
+// ends by it, whatever was told before (another of the holders may have been ended alone).
+bool OutlivedKill(const LockHolder& h) {
+    const TermHandling handling = TermHandlingOf(h.pid);
+    if (handling != TermHandling::kCaught) return handling == TermHandling::kDeaf;
+    const std::string start = StartOf(h.pid);
+    const std::lock_guard<std::mutex> guard(toldKillMutex);
+    return !start.empty() && toldKill.count({h.pid, start}) > 0;
+}
+
+void RememberToldKill(const std::vector<LockHolder>& holders) {
+    const std::lock_guard<std::mutex> guard(toldKillMutex);
+    for (const LockHolder& h : holders)
+        if (std::string start = StartOf(h.pid); !start.empty()) toldKill.insert({h.pid, std::move(start)});
+}
+
 }  // namespace
 
 namespace {
@@ -253,9 +319,9 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            error_ = HeldLockText(spot.path, LockFileShown(spot), fd, (wait.count() + 999) / 1000);
-            // The text says who holds it and what lets it go: no advice about the folder or disk.
+            // Who holds it and what lets it go: no advice about the folder or disk.
             advice_.said = true;
+            error_ = HeldLockText(spot.path, LockFileShown(spot), fd, (wait.count() + 999) / 1000, &advice_);
             ::close(fd);
             return;
         }
@@ -306,18 +372,21 @@ std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockF
     return said;
 }
 
-std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds) {
+std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds,
+                         WriteAdvice* advice) {
     const std::string during = " for more than " + std::to_string(seconds) +
                                (seconds == 1 ? " second" : " seconds") + "; nothing was written";
     struct stat st {};
     const std::vector<LockHolder> holders =
         ::fstat(fd, &st) == 0 ? FlockHolders(st.st_dev, st.st_ino) : std::vector<LockHolder>{};
-    if (holders.empty())
+    if (holders.empty()) {
+        if (advice)
+            advice->waysOut.push_back({WayOut::kAdministrator, "the administrator",
+                                       "see the processes that have the lock file open",
+                                       "fuser -v " + ShellQuoted(lockFile)});
         return "a process that this user cannot see has held the lock of " + file + " (its lock file " +
-               lockFile + ")" + during +
-               "; the save can be made once it lets go of it; the administrator can see the processes that "
-               "have the lock file open with: fuser -v " +
-               ShellQuoted(lockFile);
+               lockFile + ")" + during + "; the save can be made once it lets go of it";
+    }
     // Another copy first: a process made by fork shares its parent's descriptors, and so the lock
     // its parent holds, which is the parent's save, not its own.
     for (const LockHolder& h : holders)
@@ -333,8 +402,11 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
     // only that one leaves the lock held. A process's name is whatever its owner chose: shown as a
     // name, never as the program's words.
     const bool several = holders.size() > 1;
-    bool oneAccount = true;
-    for (const LockHolder& h : holders) oneAccount = oneAccount && h.uid == holders[0].uid;
+    bool oneAccount = true, outlived = false;
+    for (const LockHolder& h : holders) {
+        oneAccount = oneAccount && h.uid == holders[0].uid;
+        outlived = outlived || OutlivedKill(h);
+    }
     std::string named, pids;
     for (size_t i = 0; i < holders.size(); ++i) {
         const LockHolder& h = holders[i];
@@ -346,17 +418,26 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
         pids += " " + std::to_string(h.pid);
     }
     if (oneAccount) named += " of " + AccountName(holders[0].uid);
-    const std::string who = !oneAccount ? "the administrator"
-                            : holders[0].uid == ::geteuid()
-                                ? "this user"
-                                : AccountName(holders[0].uid) + " or the administrator";
+    WayOut end;
+    end.actor = !oneAccount                     ? WayOut::kAdministrator
+                : holders[0].uid == ::geteuid() ? WayOut::kSelf
+                                                : static_cast<long long>(holders[0].uid);
+    end.who = !oneAccount                     ? "the administrator"
+              : holders[0].uid == ::geteuid() ? "this user"
+                                              : AccountName(holders[0].uid) + " or the administrator";
+    end.what = several ? "end them all" : "end it";
+    // A holder that ignores the polite request to end, or was asked before and is still there, is
+    // told the kill it cannot ignore.
+    end.command = (outlived ? "kill -KILL" : "kill") + pids;
+    if (!outlived) RememberToldKill(holders);
+    if (advice) advice->waysOut.push_back(end);
     return named +
            (several ? ", which are no copies of this program, have"
                     : ", which is no copy of this program, has") +
            " held the lock of " + file + " (its lock file " + lockFile + ")" + during +
            "; the save can be made once " +
-           (several ? "they let go of it or end; " : "that process lets go of it or ends; ") + who +
-           " can end " + (several ? "them all" : "it") + " with: kill" + pids;
+           (several ? "they let go of it or end" : "that process lets go of it or ends") +
+           (outlived ? std::string("; a plain kill does not end ") + (several ? "them" : "it") : "");
 }
 
 FileLock::~FileLock() {

@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kFileLockWait{5000};
 
 // What to do about a lock file that this user may not open, and about a folder in its place.
 inline constexpr const char* kLockFileAdvice =
-    "; it holds no data and may be removed while no copy of the program runs";
+    "; it holds no data and may be removed whenever no copy of the program is in the middle of a save";
 inline constexpr const char* kLockFolderAdvice = ": that folder must be moved out of the way";
 
 // Who holds the lock file at lockFile (open at fd) and what lets it go, for a save of file that waited
@@ -28,10 +28,13 @@ inline constexpr const char* kLockFolderAdvice = ": that folder must be moved ou
 // or is closed" where a holder is a copy of this program; where other programs hold it, every one of
 // them (the children that kept the lock as well as the process that took it, FlockHolders),
 // "process <pid> ('<name>') of <account>, which is no copy of this program, has held the lock of
-// <file> ...; <account> or the administrator can end it with: kill <pid>", the command last, ending
-// them all; and where none can be seen, that a process this user cannot see holds it, with the
-// administrator's command that shows the processes that have the lock file open.
-std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds);
+// <file> ...", and advice learns the way out: <account> or the administrator ends them all with one
+// kill, "kill -KILL" where one of them ignores or blocks the polite signal or outlived the kill this
+// copy told before; and where none can be seen, that a process this user cannot see holds it, and
+// advice learns the administrator's command that shows the processes that have the lock file open.
+// The text gives no command: whoever tells it says advice's last.
+std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds,
+                         WriteAdvice* advice);
 
 // Whether the system's accounts show that account maker is outside the class of the game file at
 // spot, and so may not make its lock file: neither root, this user, the file's owner, a member of
@@ -95,8 +98,8 @@ class FileLock {
     bool Locked() const { return locked_; }
     const std::string& Error() const { return error_; }
     // What Error() says to do (the lock file's or the folder's advice), the folder a command may let
-    // this user write, and the lock file a command removes (WriteAdvice::removeFor). A held lock's
-    // refusal says all there is to do in its text.
+    // this user write, the lock file a command removes (WriteAdvice::removeFor), and for a held lock
+    // the command that ends its holders (WriteAdvice::waysOut).
     const WriteAdvice& Advice() const { return advice_; }
 
     // The lock file of the game file at spot in the words of a message, never a path any step opens

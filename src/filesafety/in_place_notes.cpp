@@ -76,7 +76,7 @@ InPlaceNotes TellKeptAsideNote(const GameFileSpot& spot) {
     if (named) {
         const std::string who = AccountName(st.st_uid);
         notes.Tell(
-            who + " left word beside " + spot.real.string() +
+            "the account " + who + " left word beside " + spot.real.string() +
             " that a save of it by this user was cut off and could not be finished over the file as it "
             "was, and that " +
             who + "'s start kept what that save held in " + spot.PathOf(name));

@@ -17,10 +17,10 @@ struct GameFileSpot;
 // ".<name>.cut-off.<uid>": the <name> of such a note for this user, else empty.
 std::string KeptAsideNoteOf(const std::string& name);
 // At start-up: tells, once, where a colleague's start says it kept a cut-off save of this user's
-// of the file at spot, as that colleague's word ("<who> left word beside <real> that a save of it by
-// this user was cut off ... and that <who>'s start kept what that save held in <aside>"), and only
-// where the note and the file it names are regular files of one name that the colleague made, each
-// looked for by its name in the spot's folder.
+// of the file at spot, as that colleague's word ("the account <who> left word beside <real> that a save of it
+// by this user was cut off ... and that <who>'s start kept what that save held in <aside>"), and only where
+// the note and the file it names are regular files of one name that the colleague made, each looked for by
+// its name in the spot's folder.
 InPlaceNotes TellKeptAsideNote(const GameFileSpot& spot);
 
 // Leaves beside the file at spot a note for user uid, whose cut-off save this user's start kept

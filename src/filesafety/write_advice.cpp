@@ -72,6 +72,18 @@ std::optional<WriteFix> FixFor(int folderFd, const std::string& name, const std:
         fix.joinGroup = GroupName(st.st_gid);
         return fix;
     }
+    // An entry of its access list that keeps this user out is mended in the list: no change of
+    // group or mode would let this user past it.
+    {
+        const int fd = folder ? -1 : ::openat(folderFd, name.c_str(), O_PATH | O_CLOEXEC);
+        const std::optional<AccessListStop> stop = AccessListStopFor(
+            ::geteuid(), st, folder ? folderFd : fd, folder ? kMayWrite | kMayPass : kMayWrite);
+        if (fd >= 0) ::close(fd);
+        if (stop) {
+            fix.setfacl = "setfacl -m " + stop->grant;
+            return fix;
+        }
+    }
     // A group this user may write through: the file's own, when this user is in it, else one this
     // user shares with the owner (the class's), which the file is given.
     gid_t group = st.st_gid;
@@ -167,6 +179,15 @@ WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
 
 namespace {
 
+// What an access list's stop keeps this user from (what: "write it"): "its access list's entry
+// user:teacher_b:r-- does not let this user write it", or, where the entry allows it, "its access
+// list's mask mask::r-- does not let the entry group::rw- write it".
+std::string AccessListStopText(const AccessListStop& stop, const std::string& what) {
+    if (!stop.mask.empty())
+        return "its access list's mask " + stop.mask + " does not let the entry " + stop.entry + " " + what;
+    return "its access list's entry " + stop.entry + " does not let this user " + what;
+}
+
 // "owner <who>, group <g>, rwxr-x---" of st.
 std::string OwnerGroupMode(const struct stat& st) {
     std::string mode = "rwxrwxrwx";
@@ -197,7 +218,11 @@ std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot
         st.st_uid != ::geteuid()) {
         const std::string group = GroupName(st.st_gid);
         said += " (" + OwnerGroupMode(st) + ": ";
-        said += !(st.st_mode & 0222)      ? "no one may write it"
+        const int fd = ::openat(spot->folderFd, spot->name.c_str(), O_PATH | O_CLOEXEC);
+        const std::optional<AccessListStop> stop = AccessListStopFor(::geteuid(), st, fd, kMayWrite);
+        if (fd >= 0) ::close(fd);
+        said += stop                      ? AccessListStopText(*stop, "write it")
+                : !(st.st_mode & 0222)    ? "no one may write it"
                 : !(st.st_mode & S_IWGRP) ? "its group may not write it"
                 : !InGroup(st.st_gid)     ? "this user is not in the group " + group
                                           : "it may not be written";
@@ -304,6 +329,14 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
     // Another folder is the way out only where no command lets this user write this one: a
     // teacher new to the class is let in, not split off from the class's games.
     const std::optional<WriteFix> fix = err == EROFS ? std::nullopt : FixFor(folderFd, "", dir);
+    // An entry of the folder's access list is the cause, and its owner's command the way out: the
+    // class folder is not left for another.
+    struct stat held {};
+    if (fix && !fix->setfacl.empty() && ::fstat(folderFd, &held) == 0)
+        if (const std::optional<AccessListStop> stop =
+                AccessListStopFor(::geteuid(), held, folderFd, kMayWrite | kMayPass))
+            return kFolderWriteAdvice + dir + " (" + OwnerGroupMode(held) + ": " +
+                   AccessListStopText(*stop, "make files in it") + ")";
     if (fix && !fix->joinGroup.empty())
         return kFolderWriteAdvice + dir + ": this user is not in its group " + fix->joinGroup;
     // A disk no one may write keeps the class's games readable only: they go with the teacher.
@@ -335,8 +368,9 @@ std::string MakeFolderAdvice(int err, const std::string& path) {
     // No command of the owner's lets this user in: the administrator makes the folder itself,
     // this user's, and leaves the folder above as it is.
     return kFolderWriteAdvice + above + ", which is " + AccountName(st.st_uid) + "'s" + setHome +
-           "; the administrator can make the folder for this user with: mkdir -p " + ShellQuoted(path) +
-           " && chown " + AccountName(::geteuid()) + " " + ShellQuoted(path);
+           SaidWayOut({{WayOut::kAdministrator, "the administrator", "make the folder for this user",
+                        "mkdir -p " + ShellQuoted(path) + " && chown " + AccountName(::geteuid()) + " " +
+                            ShellQuoted(path)}});
 }
 
 }  // namespace tlx

@@ -50,6 +50,30 @@ struct OpenFolder {
     bool operator==(const OpenFolder& other) const { return path == other.path; }
 };
 
+// One way out of a refusal that a command takes: who may run it (WayOut::kSelf, kAdministrator or
+// the account that owns what it changes), in words ("its owner <who> or the administrator"), what it
+// does ("end them all"), and the command line itself (one && chain).
+struct WayOut {
+    static constexpr long long kSelf = -1;
+    static constexpr long long kAdministrator = 0;
+    long long actor = kAdministrator;
+    std::string who;
+    std::string what;
+    std::string command;
+    bool logInAgain = false;  // a new group counts from this user's next login on
+    bool removal = false;     // it takes away what stands in the way
+    bool operator==(const WayOut& other) const { return command == other.command && actor == other.actor; }
+};
+
+// The ways out joined into the one clause a message ends with: "; <who> can <what> and <what> with:
+// <command> && <command>", the command last with nothing after it. Ways for different people are one
+// line for the administrator, who may run them all. Empty for none. Every message that gives a
+// command says it through this function, and nothing is put after what it says.
+std::string SaidWayOut(const std::vector<WayOut>& ways);
+// Where the command of a line that SaidWayOut ended begins: just after the words that lead it, the
+// last of them; npos for a line that gives no command. For whoever shows or copies such a line.
+size_t CommandStart(const std::string& line);
+
 inline constexpr const char* kFolderWriteAdvice = "; this user may not write in the folder ";
 inline constexpr const char* kFileWriteAdvice = ": its permissions must let this user write it";
 inline constexpr const char* kLinkAdvice = "; to save, move that file into the folder in place of the link";
@@ -69,9 +93,9 @@ struct WriteAdvice {
     std::vector<RefusedEntry> commandFor;
     // Files found beside game files that stand in the way and are to be removed (RemoveCommandAdvice).
     std::vector<FoundEntry> removeFor;
-    // Commands that take a line out of a file, whole ("; <who> can take the line out with:
-    // <command>"): a setting a colleague wrote that this user's program does not follow. Said last.
-    std::vector<std::string> linesOut;
+    // Ways out that are commands of their own (a line a colleague wrote taken out of a file, the
+    // processes that hold a lock ended), joined with the rest into the one command said last.
+    std::vector<WayOut> waysOut;
     // Folders on a disk with no room left: the command shows what fills them.
     std::vector<std::string> fullFor;
     // Folders every account may write, to be closed to accounts outside the class: "; this user can
@@ -89,8 +113,8 @@ struct WriteAdvice {
     // Learns of the entry of that name in the folder open at folderFd, as it stands there now, to be
     // removed; shown is its path, the words. Nothing where nothing stands there.
     void Remove(int folderFd, const std::string& name, const std::string& shown);
-    // What would let this user write commandFor, remove removeFor, see what fills fullFor and close
-    // closeFor, as one command line; then linesOut. Empty when none says anything.
+    // What would let this user write commandFor, remove removeFor, see what fills fullFor, close
+    // closeFor and take waysOut, as one command line (SaidWayOut). Empty when none says anything.
     std::string Command() const;
 };
 

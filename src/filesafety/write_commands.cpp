@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -109,50 +110,9 @@ void WriteAdvice::Write(int folderFd, const std::string& name, const std::string
 
 namespace {
 
-// One thing that someone can run to let this user in: who may run it (kSelf, kAdministrator or the
-// account that owns what it changes), what it does, in words, and the command.
-constexpr long long kSelf = -1;
-constexpr long long kAdministrator = 0;
-struct CommandStep {
-    long long actor = kAdministrator;
-    std::string who;   // "its owner <who> or the administrator", "this user", ...
-    std::string what;  // "let this user write it", "remove them", ...
-    std::string command;
-    bool logInAgain = false;  // a new group counts from this user's next login on
-    bool removal = false;     // it takes away what stands in the way
-};
-
-// The steps joined into one clause with one command line, the way a message ends: "; <who> can
-// <what> and <what> with: <command> && <command>". Steps for different people are one line for the
-// administrator, who may run them all: a message gives one command, which pasted does it all. What
-// follows the command (a new login) is said before it, so that nothing stands after the command.
-std::string OneCommand(const std::vector<CommandStep>& steps) {
-    if (steps.empty()) return "";
-    bool oneActor = true, logInAgain = false;
-    std::vector<std::string> whats, commands;
-    for (const CommandStep& step : steps) {
-        oneActor = oneActor && step.actor == steps[0].actor;
-        logInAgain = logInAgain || step.logInAgain;
-        AddOnce(whats, step.what);
-        AddOnce(commands, step.command);
-    }
-    // Several things in the way are taken away in one go, however each goes.
-    const bool allRemoval =
-        std::all_of(steps.begin(), steps.end(), [](const CommandStep& s) { return s.removal; });
-    if (allRemoval && whats.size() > 1) {
-        const bool aside = std::any_of(steps.begin(), steps.end(),
-                                       [](const CommandStep& s) { return s.command.starts_with("mv "); });
-        whats = {aside ? "remove them, a folder that holds something moved out of the way with what it holds"
-                       : "remove them"};
-    }
-    std::string said = "; " + (oneActor ? steps[0].who : std::string("the administrator")) + " can ";
-    for (size_t i = 0; i < whats.size(); ++i)
-        said += (i == 0 ? "" : i + 1 == whats.size() ? " and " : ", ") + whats[i];
-    if (logInAgain) said += ", after which this user logs in again,";
-    said += " with: ";
-    for (size_t i = 0; i < commands.size(); ++i) said += (i ? " && " : "") + commands[i];
-    return said;
-}
+using CommandStep = WayOut;
+constexpr long long kSelf = WayOut::kSelf;
+constexpr long long kAdministrator = WayOut::kAdministrator;
 
 // What lets this user write (or read and write) entries, as steps.
 std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bool read) {
@@ -180,7 +140,7 @@ std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bo
                                   [&](const OwnerCommands& o) { return o.owner == fix->owner; });
         if (owner == owners.end()) owner = owners.insert(owners.end(), OwnerCommands{fix->owner, {}, 0});
         ++owner->paths;
-        for (const std::string* command : {&fix->chgrp, &fix->chmod, &fix->setGroupId}) {
+        for (const std::string* command : {&fix->chgrp, &fix->chmod, &fix->setGroupId, &fix->setfacl}) {
             if (command->empty()) continue;
             auto it = std::find_if(owner->commands.begin(), owner->commands.end(),
                                    [&](const auto& c) { return c.first == *command; });
@@ -315,12 +275,51 @@ std::vector<CommandStep> CloseSteps(const std::vector<OpenFolder>& folders) {
 
 }  // namespace
 
+namespace {
+// The words that lead the command a message ends with.
+constexpr std::string_view kCommandLead = " with: ";
+}  // namespace
+
+size_t CommandStart(const std::string& line) {
+    const size_t at = line.rfind(kCommandLead);
+    return at == std::string::npos ? at : at + kCommandLead.size();
+}
+
+// The one place a command is put into words. What follows the command (a new login) is said
+// before it, so that nothing stands after the command.
+std::string SaidWayOut(const std::vector<WayOut>& ways) {
+    if (ways.empty()) return "";
+    bool oneActor = true, logInAgain = false;
+    std::vector<std::string> whats, commands;
+    for (const WayOut& way : ways) {
+        oneActor = oneActor && way.actor == ways[0].actor;
+        logInAgain = logInAgain || way.logInAgain;
+        AddOnce(whats, way.what);
+        AddOnce(commands, way.command);
+    }
+    // Several things in the way are taken away in one go, however each goes.
+    const bool allRemoval = std::all_of(ways.begin(), ways.end(), [](const WayOut& w) { return w.removal; });
+    if (allRemoval && whats.size() > 1) {
+        const bool aside = std::any_of(ways.begin(), ways.end(),
+                                       [](const WayOut& w) { return w.command.starts_with("mv "); });
+        whats = {aside ? "remove them, moving a folder that holds something out of the way whole,"
+                       : "remove them"};
+    }
+    std::string said = "; " + (oneActor ? ways[0].who : std::string("the administrator")) + " can ";
+    for (size_t i = 0; i < whats.size(); ++i)
+        said += (i == 0 ? "" : i + 1 == whats.size() ? " and " : ", ") + whats[i];
+    if (logInAgain) said += ", after which this user logs in again,";
+    said += kCommandLead;
+    for (size_t i = 0; i < commands.size(); ++i) said += (i ? " && " : "") + commands[i];
+    return said;
+}
+
 void WriteAdvice::Add(const WriteAdvice& other) {
     said = said || other.said;
     read = read || other.read;
     for (const RefusedEntry& entry : other.commandFor) AddOnce(commandFor, entry);
     for (const FoundEntry& entry : other.removeFor) AddOnce(removeFor, entry);
-    for (const std::string& command : other.linesOut) AddOnce(linesOut, command);
+    for (const WayOut& way : other.waysOut) AddOnce(waysOut, way);
     for (const std::string& path : other.fullFor) AddOnce(fullFor, path);
     for (const OpenFolder& folder : other.closeFor) AddOnce(closeFor, folder);
 }
@@ -334,10 +333,8 @@ std::string WriteAdvice::Command() const {
                          "du -sh " + ShellQuoted(folder) + "/* | sort -h", false});
     // A folder every account may write, closed to accounts outside the class, after what is removed.
     for (CommandStep& step : CloseSteps(closeFor)) steps.push_back(std::move(step));
-    std::string command = OneCommand(steps);
-    // A line a colleague wrote comes with its own whole clause, said last.
-    for (const std::string& line : linesOut) command += line;
-    return command;
+    for (const WayOut& way : waysOut) steps.push_back(way);
+    return SaidWayOut(steps);
 }
 
 void WriteAdvice::Remove(int folderFd, const std::string& name, const std::string& shown) {
@@ -365,13 +362,13 @@ std::optional<FoundEntry> FoundEntryAt(int folderFd, const std::string& name, co
 }
 
 std::string RemoveCommandAdvice(const std::vector<FoundEntry>& entries) {
-    return OneCommand(RemoveSteps(entries));
+    return SaidWayOut(RemoveSteps(entries));
 }
 
 std::string MoveAsideCommandAdvice(const std::string& path) {
     const std::optional<FoundEntry> entry = EntryAtPath(path);
     if (!entry) return "";
-    return OneCommand({OwnersStep(entry->mayRemove, entry->owner, "move it out of the way",
+    return SaidWayOut({OwnersStep(entry->mayRemove, entry->owner, "move it out of the way",
                                   "mv -n " + ShellQuoted(path) + " " + ShellQuoted(path + ".moved"))});
 }
 

@@ -18,6 +18,9 @@ struct WriteFix {
     std::string chmod;       // "chmod g+rw" (a file), "chmod g+rwxs" (a folder), or empty
     std::string setGroupId;  // "chmod g+s" after a "chmod -R" of a folder this user cannot enter
     std::string joinGroup;   // the group only the administrator can put this user in, or empty
+    // "setfacl -m u:<this user>:rw-" where an entry of its access list (or the list's mask) keeps
+    // this user out, in place of chgrp and chmod, which would not.
+    std::string setfacl;
     // For a file whose folder gives new files another group: "chmod g+s <folder>", run by the
     // folder's owner (folderOwner; 0 for the administrator alone).
     std::string folderCommand;

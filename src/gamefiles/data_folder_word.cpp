@@ -34,14 +34,19 @@ int LineOfKey(const ProfileText& text, const std::string& section, const std::st
     return 0;
 }
 
-// The command that takes that line out of the file at spot, and only while that line still holds
+// The way out that takes that line out of the file at spot, and only while that line still holds
 // the key, with who may run it: this user where this user may replace the file, else its owner.
-std::string LineOutCommand(const GameFileSpot& spot, const std::string& file, int line, uid_t owner) {
-    const std::string who = MayRemoveIn(spot.folderFd, spot.name) ? "this user can"
-                            : owner == 0                          ? "the administrator can"
-                                         : "its owner " + AccountName(owner) + " or the administrator can";
-    return "; " + who + " take the line out with: sed -i '" + std::to_string(line) + "{/^[[:blank:]]*" +
-           kDataFolderKey + "[[:blank:]]*=/Id}' " + ShellQuoted(file);
+WayOut LineOut(const GameFileSpot& spot, const std::string& file, int line, uid_t owner) {
+    WayOut way;
+    const bool self = MayRemoveIn(spot.folderFd, spot.name);
+    way.actor = self ? WayOut::kSelf : static_cast<long long>(owner);
+    way.who = self         ? "this user"
+              : owner == 0 ? "the administrator"
+                           : "its owner " + AccountName(owner) + " or the administrator";
+    way.what = "take the line out";
+    way.command = "sed -i '" + std::to_string(line) + "{/^[[:blank:]]*" + kDataFolderKey +
+                  "[[:blank:]]*=/Id}' " + ShellQuoted(file);
+    return way;
 }
 
 // Whether the folders open at a and b are one folder.
@@ -89,7 +94,7 @@ std::string Refusal(const GameSettings& settings, const ProfileSnapshot& file, i
                    ? "make that folder in " + ShownName(reach.folder)
                    : "pass " + ShownName(reach.folder) + " on the way to that folder");
     *advice = {};
-    advice->linesOut.push_back(LineOutCommand(file.Spot(), settings.ginifile, line, writers.owner));
+    advice->waysOut.push_back(LineOut(file.Spot(), settings.ginifile, line, writers.owner));
     return "game " + game + "'s data folder is not used: line " + std::to_string(line) +
            " of the settings file " + settings.ginifile + ", " +
            ShownName(std::string(TrimBlanksAndTabs(text))) +

@@ -14,6 +14,7 @@
 #include "decisions/decision_numbers.h"
 #include "filesafety/file_io.h"
 #include "filesafety/file_lock.h"
+#include "filesafety/file_read.h"
 #include "filesafety/file_replace.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_copy.h"
@@ -244,6 +245,16 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
             why + "; its decisions are not shown, and nothing is saved over it until it can be read";
         return;
     }
+    if (size > kMaxWholeFileBytes) {
+        // No decision file grows this large: something else filled it, and its first bytes are no
+        // one's decisions. Nothing of it is shown, run or saved over.
+        status.gdecread = DecisionFileRead::Unreadable;
+        std::string why = UnreadableText("The decision file", spot, &status.gdecwriteadvice);
+        if (why.empty()) why = "The decision file " + table.gdecfile + " is too large for a game file";
+        status.gdecstatus =
+            why + "; its decisions are not shown, and nothing is saved over it until it is restored";
+        return;
+    }
     DecodeDecisionImage(table, bytes);
     if (size == static_cast<uint64_t>(kDecisionFileBytes)) return;
     status.gdecstatus =
@@ -251,13 +262,11 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
     if (size > static_cast<uint64_t>(kDecisionFileBytes)) {
         // Its decisions are there, but a file this long is not what the program writes: the
         // teacher learns what the form shows and what a save does with the rest.
-        status.gdecstatus += "; its first " + std::to_string(kDecisionFileBytes) +
-                             " bytes are read as the decisions, and " +
-                             (size > kMaxWholeFileBytes
-                                  ? std::string("no save writes over it, so that nothing after them is lost")
-                                  : std::string("a save keeps the bytes after them as they are")) +
-                             ". A longer file may be another file put in its place: check it, or restore it "
-                             "from a backup (README, \"Backing up and restoring games\")";
+        status.gdecstatus +=
+            "; its first " + std::to_string(kDecisionFileBytes) +
+            " bytes are read as the decisions, and a save keeps the bytes after them as they "
+            "are. A longer file may be another file put in its place: check it, or restore it "
+            "from a backup (README, \"Backing up and restoring games\")";
         return;
     }
     // What a short file lacks is lost, bank by bank and quarter by quarter, and read so: its limits

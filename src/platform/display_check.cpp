@@ -129,6 +129,41 @@ std::string WaylandRefusal(const std::string& display) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kStartFromSession =
+    ". Start Tellerix from a terminal of the desktop session it is to show on; over SSH, log in "
+    "again with ssh -X, as a DISPLAY that a closed session left behind names no display";
+
+// The screen a display name ends with (":0.3" names screen 3); -1 where it names none.
+int ScreenOf(const std::string& display) {
+    const size_t colon = display.rfind(':');
+    const size_t dot = display.find('.', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || dot == std::string::npos || dot + 1 >= display.size()) return -1;
+    const std::string screen = display.substr(dot + 1);
+    if (screen.size() > 5 || screen.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::atoi(screen.c_str());
+}
+
+}  // namespace
+
+std::string DisplayOpenRefusal(const std::string& platform, const std::string& toolkitSaid) {
+    const bool wayland =
+        platform.rfind("wayland", 0) == 0 ||
+        (platform.empty() && Environment("DISPLAY").empty() && !Environment("WAYLAND_DISPLAY").empty());
+    const std::string display = wayland ? Environment("WAYLAND_DISPLAY") : Environment("DISPLAY");
+    std::string said = "no display: the " + std::string(wayland ? "Wayland display " : "X display ") +
+                       display + (wayland ? " (WAYLAND_DISPLAY)" : " (DISPLAY)") +
+                       " answers, but its windows cannot be opened there";
+    if (!toolkitSaid.empty()) said += " (" + toolkitSaid + ")";
+    const int screen = wayland ? -1 : ScreenOf(display);
+    if (screen > 0)
+        said += "; it names screen " + std::to_string(screen) +
+                ", which that X server may not have: its first screen is " +
+                display.substr(0, display.rfind('.')) + ".0";
+    return said + kStartFromSession;
+}
+
 std::string DisplayRefusal(const std::string& platform) {
     const bool x = platform.empty() || platform.rfind("xcb", 0) == 0;
     const bool wayland = platform.empty() || platform.rfind("wayland", 0) == 0;
@@ -152,9 +187,7 @@ std::string DisplayRefusal(const std::string& platform) {
         why += (why.empty() ? "" : "; ") + std::string("the X display ") + display +
                " (DISPLAY) does not answer: " + refused;
     }
-    return "no display: " + why +
-           ". Start Tellerix from a terminal of the desktop session it is to show on; over SSH, log in "
-           "again with ssh -X, as a DISPLAY that a closed session left behind names no display";
+    return "no display: " + why + kStartFromSession;
 }
 
 }  // namespace tlx

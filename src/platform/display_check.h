@@ -15,4 +15,10 @@ namespace tlx {
 // as the tests' offscreen, which the toolkit reports on itself.
 std::string DisplayRefusal(const std::string& platform);
 
+// Why the program cannot open its windows on a display that answers but that the window system's
+// toolkit could not open (a screen the X server does not have, as DISPLAY=:0.3 names; a server that
+// refuses this user), in the same words: which display, what the toolkit said (toolkitSaid, empty
+// for nothing), and what to do. For the platform named as DisplayRefusal takes it.
+std::string DisplayOpenRefusal(const std::string& platform, const std::string& toolkitSaid);
+
 }  // namespace tlx

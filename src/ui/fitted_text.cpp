@@ -14,6 +14,9 @@
 #include <QVariant>
 #include <algorithm>
 #include <functional>
+#include <string>
+
+#include "filesafety/write_advice.h"
 
 namespace tlx::ui {
 
@@ -140,7 +143,7 @@ bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHe
         // rest; so is a line that gives a command, which the teacher copies into a terminal. Any
         // other line shown whole is read at a glance and passed over by Tab, but a click still
         // gives it the keyboard, for a copy.
-        const bool command = text.contains(QLatin1String(" with: "));
+        const bool command = CommandStart(text.toStdString()) != std::string::npos;
         if (!whole || command) label->setFocusPolicy(Qt::StrongFocus);
         if (whole && !command && !label->hasFocus()) label->setFocusPolicy(Qt::ClickFocus);
         if (label->hasFocus()) ShowWholeStatus(label);

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The program started without a display says so in one line and ends with 1, before Qt can abort;
 so does one whose display does not answer (a DISPLAY left behind by a closed SSH session), naming
-that display; a platform chosen by name (offscreen, as the tests use) still starts it without a
+that display, and one whose display answers but has no such screen; a platform chosen by name (offscreen, as the tests use) still starts it without a
 display.
 
     no_display_test.py PATH_TO_TELLERIX
 """
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -101,6 +102,38 @@ def free_display():
     raise RuntimeError("no free display number")
 
 
+def refuses_missing_screen(program, folder, n):
+    """A display that answers but has no screen 3 (DISPLAY=:n.3 on a server with one screen) is told as
+    one that does not answer is, and the program ends with 1, not with the toolkit's abort."""
+    if not shutil.which("Xvfb"):
+        return []  # no test X server on this machine: nothing to try
+    server = subprocess.Popen(["Xvfb", f":{n}", "-nolisten", "tcp", "-screen", "0", "640x480x24"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + 30
+        while not answers_locally(n) and time.monotonic() < deadline and server.poll() is None:
+            time.sleep(0.05)
+        if not answers_locally(n):
+            return ["the test X server did not start"]
+        display = f":{n}.3"
+        run = subprocess.run([program], env=environment(folder, DISPLAY=display), capture_output=True,
+                             text=True, timeout=60)
+        start = f"no display: the X display {display} (DISPLAY) answers, but its windows cannot be opened there"
+        problems = []
+        if run.returncode != 1:
+            problems.append(f"exit {run.returncode}, not 1; stderr {run.stderr!r}")
+        if not run.stderr.startswith(start) or not run.stderr.endswith(STALE_ADVICE) or run.stderr.count("\n") != 1:
+            problems.append(f"stderr {run.stderr!r}, not one line {start!r} ...")
+        if f"names screen 3, which that X server may not have: its first screen is :{n}.0" not in run.stderr:
+            problems.append(f"stderr {run.stderr!r} names not the screen")
+        if os.path.exists(os.path.join(folder, "home")):
+            problems.append("the program folder was made")
+        return problems
+    finally:
+        server.terminate()
+        server.wait()
+
+
 def main():
     program = sys.argv[1]
     n = free_display()
@@ -122,6 +155,7 @@ def main():
                            f"answer: no Wayland compositor answers at {d}/runtime/wayland-stale (No such file or "
                            f"directory); " + local_said[len("no display: "):],
                            DISPLAY=local, WAYLAND_DISPLAY="wayland-stale")),
+        ("a DISPLAY naming a screen its server does not have", lambda d: refuses_missing_screen(program, d, n)),
         ("QT_QPA_PLATFORM=offscreen", lambda d: starts(program, d, QT_QPA_PLATFORM="offscreen")),
         ("offscreen with a stale DISPLAY", lambda d: starts(program, d, QT_QPA_PLATFORM="offscreen", DISPLAY=local)),
         ("-platform offscreen", lambda d: starts(program, d, args=("-platform", "offscreen"))),

@@ -213,6 +213,9 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
                 // The command the line ends with, run as the teacher copies it.
                 const std::string command = CommandOf(q.commands.View().status);
                 say("command", std::system(command.c_str()) == 0 ? "ran" : "failed: " + command);
+                // The teacher comes back to the window: the refusal whose cause is gone leaves.
+                q.commands.RefreshGames();
+                say("activated", q.commands.View().status);
                 Program r(classDir);
                 r.commands.Startup();
                 r.commands.RunButton();
@@ -224,7 +227,7 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
         std::vector<std::string> lines;
         for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
             lines.push_back(told.substr(at, end - at));
-        ASSERT_EQ(lines.size(), 9u) << told;
+        ASSERT_EQ(lines.size(), 10u) << told;
         EXPECT_TRUE(lines[0].starts_with("first run: Finished Running Cycle 2.3")) << lines[0];
         for (size_t i : {1, 2, 3, 4, 5, 6}) {
             SCOPED_TRACE(lines[i]);
@@ -237,8 +240,11 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
         EXPECT_TRUE(lines[4].starts_with("save: DECIS01.TLX was not saved: ")) << lines[4];
         EXPECT_TRUE(lines[6].starts_with("run: Run Failed, nothing was run")) << lines[6];
         EXPECT_EQ(lines[7], "command: ran");
-        EXPECT_TRUE(lines[8].starts_with("after: Finished Running Cycle 2.3")) << lines[8];
+        EXPECT_TRUE(lines[8].starts_with("activated: ")) << lines[8];
         EXPECT_EQ(lines[8].find("data folder"), std::string::npos) << lines[8];
+        EXPECT_EQ(lines[8].find(" with: "), std::string::npos) << lines[8];
+        EXPECT_TRUE(lines[9].starts_with("after: Finished Running Cycle 2.3")) << lines[9];
+        EXPECT_EQ(lines[9].find("data folder"), std::string::npos) << lines[9];
         EXPECT_EQ(FolderState(own), privateBefore) << "A's private folder was written";
         EXPECT_EQ(GetPrivateProfileString("DATA01", "DATADIRECTORY", "(none)", ini), "(none)");
     }

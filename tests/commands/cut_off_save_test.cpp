@@ -183,9 +183,9 @@ TEST(MainCommandsTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextSta
     };
     const std::string aside = ini + ".cut-off";
     EXPECT_NE(startAs(t.a).find("kept in " + aside), std::string::npos);
-    // The status line begins with a capital: the note is found from its second word on. It is the
-    // colleague's word, told as theirs.
-    const std::string told = "lxteacha left word beside " + ini +
+    // The status line begins with a capital, never the account's name: "The account tlxteacha". It
+    // is the colleague's word, told as theirs.
+    const std::string told = "he account tlxteacha left word beside " + ini +
                              " that a save of it by this user was cut off and could not be finished over the "
                              "file as it was, and that tlxteacha's start kept what that save held in " +
                              aside;

@@ -4,19 +4,26 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands/game_state.h"
 #include "commands/main_commands_fixture.h"
+#include "commands/options_logic.h"
 #include "commands/run_game.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_form.h"
@@ -24,6 +31,7 @@
 #include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
 #include "platform/program_info.h"
+#include "support/child_wait.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 
@@ -98,6 +106,246 @@ int RunAs(const test::TestUser& user, const fs::path& dir, const std::string& co
 void RemoveLocks(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder))
         if (e.path().filename().string().starts_with(".")) fs::remove(e.path());
+}
+
+// The command a teacher copies from a message: everything after its last " with: ".
+std::string LastCommandIn(const std::string& said) {
+    const size_t at = said.rfind(" with: ");
+    return at == std::string::npos ? std::string() : said.substr(at + 7);
+}
+
+// Starts, as user, in a process group of its own as a terminal's job is, flock(1) on lockFile
+// running command through sh: the lock is held by flock and by everything command starts. The
+// process id of flock; -1 where it could not be started.
+pid_t HoldLockAs(const test::TestUser& user, const fs::path& lockFile, const std::string& command) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    test::BecomeTestChild();
+    ::umask(002);
+    if (!test::BecomeUser(user)) ::_exit(2);
+    test::DieWithTest();
+    ::execl("/usr/bin/flock", "flock", lockFile.c_str(), "sh", "-c", command.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(3);
+}
+
+// Whether the lock file is held, as a save would find it now; waits up to ten seconds for it to be
+// taken (held) or let go (!held).
+bool LockHeldSettles(const fs::path& lockFile, bool held) {
+    for (int n = 0; n < 1000; ++n) {
+        const int status = std::system(("flock -n " + ShellQuoted(lockFile.string()) + " true").c_str());
+        const bool isHeld = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (isHeld == held) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A save as the decision form makes it: a changed value, saved to disk; "saved" or the form's line.
+std::string DecisionFormSaid(const test::FixtureGame& game) {
+    auto gs = game.Open();
+    DecisionForm form(DecisionFormModelOf(gs->model), gs->decisions, gs->edit, gs->decisionStatus,
+                      GameDecisionFileAccess(gs->settings, gs->catalogue), DecisionFormNamesOf(gs->settings));
+    form.InitDecisionForm();
+    gs->decisions.gdecbuf(DecisionBlockStart(2, 3, 1)) = 5;
+    return form.SaveToDisk() ? std::string("saved") : form.status;
+}
+
+// Set Options with the professor's name changed: "saved" or the dialog's message.
+std::string OptionsSaveSaid(const test::FixtureGame& game, const std::string& professor) {
+    auto gs = game.Open();
+    OptionsSession s = LoadOptionsForm(gs->settings, nullptr);
+    OptionsForm form = s.shown;
+    form.Prof = professor;
+    std::string message;
+    return SaveOptions(gs->settings, gs->model, gs->print, gs->printer, gs->catalogue, s, form, &message)
+               ? std::string("saved")
+               : message;
+}
+
+// Gives path the access list of entries (tag, perm, id), as setfacl would set it.
+bool SetAccessList(const fs::path& path, const std::vector<std::array<uint32_t, 3>>& entries) {
+    std::string bytes(4, '\0');
+    bytes[0] = 2;  // the list's version
+    for (const auto& [tag, perm, id] : entries) {
+        const uint16_t t = static_cast<uint16_t>(tag), p = static_cast<uint16_t>(perm);
+        bytes.append(reinterpret_cast<const char*>(&t), 2);
+        bytes.append(reinterpret_cast<const char*>(&p), 2);
+        bytes.append(reinterpret_cast<const char*>(&id), 4);
+    }
+    return ::setxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0;
+}
+
+// A colleague's file or folder whose access list keeps this teacher out though its mode would let
+// the class in: the refusal names the entry, never the mode, and gives its owner's setfacl, which,
+// run as the owner, lets the save through; the class folder is never left for another.
+TEST(RefusalCommandTest, AnAccessListsEntryIsToldWithTheSetfaclThatMendsIt) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    constexpr uint32_t kNone = 0xffffffff;
+    const uint32_t b = t.b.uid;
+    struct Case {
+        const char* name;
+        bool folder;  // the folder's list, else the decision file's
+        std::string cause;
+        std::string command;  // with FOLDER for the folder
+    };
+    const Case cases[] = {
+        {"a file", false,
+         "owner tlxteacha, group tlxclass, rw-rw-r--: its access list's entry user:tlxteachb:r-- does not "
+         "let "
+         "this user write it)",
+         "setfacl -m u:tlxteachb:rw- FOLDER/DECIS01.TLX"},
+        {"a folder", true,
+         "this user may not write in the folder FOLDER (owner tlxteacha, group tlxclass, rwxrwxr-x: its "
+         "access list's entry user:tlxteachb:r-x does not let this user make files in it)",
+         "setfacl -m u:tlxteachb:rwx FOLDER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("refusal_access_list", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+        const fs::path folder = game.Folder();
+        auto withFolder = [&](std::string text) {
+            for (size_t at; (at = text.find("FOLDER")) != std::string::npos;)
+                text.replace(at, 6, folder.string());
+            return text;
+        };
+        RemoveLocks(folder);
+        test::Share(folder, t.a.uid, t.classGroup, 02775);
+        test::Share(game.SettingsFile(), t.a.uid, t.classGroup, 0664);
+        test::Share(game.DecisionFile(), t.a.uid, t.classGroup, 0664);
+        const fs::path listed = c.folder ? folder : fs::path(game.DecisionFile());
+        const uint32_t all = c.folder ? 7 : 6;
+        ASSERT_TRUE(SetAccessList(listed, {{0x01, all, kNone},
+                                           {0x02, c.folder ? 5u : 4u, b},
+                                           {0x04, all, kNone},
+                                           {0x10, all, kNone},
+                                           {0x20, c.folder ? 5u : 4u, kNone}}))
+            << "the file system keeps no access lists";
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, folder.parent_path(), [&] { return DecisionSaveSaid(folder); }, &said));
+        EXPECT_NE(said.find(withFolder(c.cause)), std::string::npos) << said;
+        EXPECT_EQ(said.find(kProgramHomeVariable), std::string::npos) << said;
+        const std::vector<std::string> commands = CommandsIn(said);
+        ASSERT_EQ(commands.size(), 1u) << said;
+        EXPECT_EQ(commands[0], withFolder(c.command)) << said;
+        if (std::system("command -v setfacl >/dev/null 2>&1") != 0) continue;  // the acl package is missing
+        ASSERT_EQ(RunAs(t.a, folder.parent_path(), commands[0]), 0) << commands[0];
+        std::string again;
+        ASSERT_TRUE(test::AsUser(
+            t.b, folder.parent_path(), [&] { return DecisionSaveSaid(folder); }, &again));
+        EXPECT_EQ(again, "saved");
+    }
+}
+
+// A lock held by a command a colleague typed into a terminal, with children of its own: the options
+// save, the decision form and a Run each name every holder and end with the one kill, with nothing
+// after it; pasted as the colleague, it ends them all, and the same save goes through.
+TEST(RefusalCommandTest, AHeldLocksKillRunAsItsAccountLetsEverySaveThrough) {
+    if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("held_lock_command", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+    const fs::path folder = game.Folder();
+    struct Route {
+        const char* name;
+        std::string file;  // the game file whose lock is held
+        std::function<std::string()> said;
+        std::string done;  // what the route says once it goes through
+    };
+    const Route routes[] = {
+        {"Set Options", game.SettingsFile(), [&] { return OptionsSaveSaid(game, "Dr Smith"); }, "saved"},
+        {"the decision form", game.DecisionFile(), [&] { return DecisionFormSaid(game); }, "saved"},
+        {"a Run", game.SettingsFile(),
+         [&] {
+             test::Program p(folder);
+             p.commands.Startup();
+             p.commands.FullCycle();
+             return p.commands.View().status;
+         },
+         "Finished Running Cycle"},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        RemoveLocks(folder);
+        test::Share(folder, t.a.uid, t.classGroup, 02775);
+        test::Share(game.SettingsFile(), t.a.uid, t.classGroup, 0664);
+        test::Share(game.DecisionFile(), t.a.uid, t.classGroup, 0664);
+        test::LetEveryonePassTo(folder);
+        const fs::path lockFile = folder / ("." + fs::path(route.file).filename().string() + ".lock");
+        const pid_t holder = HoldLockAs(t.a, lockFile, "sleep 600 & sleep 600");
+        ASSERT_GT(holder, 0);
+        ASSERT_TRUE(LockHeldSettles(lockFile, true));
+        std::string said;
+        ASSERT_TRUE(test::AsUser(t.b, folder.parent_path(), route.said, &said));
+        EXPECT_NE(said.find("process " + std::to_string(holder) + " ('flock')"), std::string::npos) << said;
+        const std::string command = LastCommandIn(said);
+        EXPECT_TRUE(command.starts_with("kill " + std::to_string(holder) + " ")) << said;
+        EXPECT_EQ(command.find_first_not_of("kill 0123456789"), std::string::npos) << said;
+        EXPECT_NE(said.find("; tlxteacha or the administrator can end them all with: " + command),
+                  std::string::npos)
+            << said;
+        ASSERT_EQ(RunAs(t.a, folder.parent_path(), command), 0) << command;
+        int status = 0;
+        EXPECT_TRUE(test::WaitForChild(holder, &status));
+        EXPECT_TRUE(LockHeldSettles(lockFile, false)) << "the kill left a holder: " << said;
+        std::string again;
+        ASSERT_TRUE(test::AsUser(t.b, folder.parent_path(), route.said, &again));
+        EXPECT_NE(again.find(route.done), std::string::npos) << again;
+        EXPECT_EQ(again.find(" with: "), std::string::npos) << again;
+        ::kill(-holder, SIGKILL);
+    }
+}
+
+// Holders that outlive kill: one that ignores its signal is told kill -KILL at once; one that
+// catches it and goes on is told kill, and at the next save, with the pids left, kill -KILL. Each
+// command run as the colleague it names lets the save through in the end.
+TEST(RefusalCommandTest, HoldersThatOutliveKillAreToldKillDashKill) {
+    if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is missing";
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("held_lock_outlived", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+    const fs::path folder = game.Folder();
+    const fs::path lockFile = folder / ".GAMEINI.TLX.lock";
+    struct Holder {
+        const char* name;
+        std::string command;
+        std::vector<std::string> kills;  // the command of each message, "kill" or "kill -KILL"
+    };
+    const Holder holders[] = {
+        {"a shell that ignores the signal, with its children",
+         "trap '' TERM; sleep 600 & sleep 600",
+         {"kill -KILL"}},
+        {"a program that catches the signal and goes on",
+         "exec python3 -c 'import signal, time; signal.signal(signal.SIGTERM, lambda *a: None); "
+         "time.sleep(600)'",
+         {"kill", "kill -KILL"}},
+    };
+    for (const Holder& h : holders) {
+        SCOPED_TRACE(h.name);
+        RemoveLocks(folder);
+        test::Share(folder, t.a.uid, t.classGroup, 02775);
+        test::Share(game.SettingsFile(), t.a.uid, t.classGroup, 0664);
+        test::LetEveryonePassTo(folder);
+        const pid_t holder = HoldLockAs(t.a, lockFile, h.command);
+        ASSERT_GT(holder, 0);
+        ASSERT_TRUE(LockHeldSettles(lockFile, true));
+        // The program is this process, as one copy of it saves again and again.
+        for (const std::string& kill : h.kills) {
+            const std::string said = OptionsSaveSaid(game, "Dr " + kill);
+            const std::string command = LastCommandIn(said);
+            EXPECT_TRUE(command.starts_with(kill + " ")) << said;
+            EXPECT_EQ(command.find_first_not_of("kil -KIL0123456789"), std::string::npos) << said;
+            ASSERT_EQ(RunAs(t.a, folder.parent_path(), command), 0) << command;
+        }
+        int status = 0;
+        EXPECT_TRUE(test::WaitForChild(holder, &status));
+        EXPECT_TRUE(LockHeldSettles(lockFile, false)) << "a holder is left";
+        EXPECT_EQ(OptionsSaveSaid(game, "Dr Jones"), "saved");
+        ::kill(-holder, SIGKILL);
+    }
 }
 
 TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) {

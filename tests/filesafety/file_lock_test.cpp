@@ -368,7 +368,8 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
     const auto dir = test::ScratchDir("lock_private");
     const std::string file = ClassFolderWithSettings(dir);
     const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
-    const std::string noData = "; it holds no data and may be removed while no copy of the program runs";
+    const std::string noData =
+        "; it holds no data and may be removed whenever no copy of the program is in the middle of a save";
     const std::string folder = std::filesystem::path(lockFile).parent_path().string();
     const std::string a = std::to_string(test::kTeacherA.uid), b = std::to_string(test::kTeacherB.uid);
     const struct {
@@ -508,7 +509,7 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
         const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
         EXPECT_FALSE(lock.Locked());
         EXPECT_EQ(
-            lock.Error(),
+            lock.Error() + lock.Advice().Command(),
             otherProgram
                 ? "process " + pid + " ('sleep') of " + b +
                       ", which is no copy of this program, has held the lock of " + file +
@@ -551,7 +552,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
             test::kTeacherA, dir,
             [&] {
                 const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
-                return lock.Locked() ? std::string("saved") : lock.Error();
+                return lock.Locked() ? std::string("saved") : lock.Error() + lock.Advice().Command();
             },
             &said));
         return said;

@@ -784,7 +784,8 @@ std::vector<Row> Rows() {
             .By(kB, noteForA)
             .Does({"start", "start2"})
             .Must({{"start notes", kIs,
-                    "<b> left word beside <file> that a save of it by this user was cut off and could not be "
+                    "the account <b> left word beside <file> that a save of it by this user was cut off and "
+                    "could not be "
                     "finished over the file as it was, and that <b>'s start kept what that save held in "
                     "<file>.cut-off\n"},
                    {"start2 notes", kIs, ""},
@@ -1021,7 +1022,7 @@ std::vector<Row> Rows() {
                     givenToB(s);
                 })
             .Must({{"opened", kIs, "0 places, 1 folders"},
-                   {"start", kHas, "<b> left word beside "},
+                   {"start", kHas, "the account <b> left word beside "},
                    {"file", kIs, "old decisions"}}));
     add(Row(unlistedStart + "CopyAtAsNameIsToldWithItsMaker")
             .Folder(03733)
@@ -1434,7 +1435,7 @@ TEST_F(PlantedStoryTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextS
                       "that save held is kept in " +
                       aside + "\n");
         EXPECT_EQ(StartAs(kB, dir),
-                  Teachers().aName + " left word beside " + file.string() +
+                  "the account " + Teachers().aName + " left word beside " + file.string() +
                       " that a save of it by this user was cut off and could not be finished "
                       "over the file as it was, and that " +
                       Teachers().aName + "'s start kept what that save held in " + aside + "\n");

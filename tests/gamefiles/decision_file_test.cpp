@@ -215,7 +215,7 @@ TEST_F(DecisionFileTest, ALinkToAMissingFileIsReportedAndNeverReplaced) {
 
 // A huge file (a copy gone wrong) is read only as far as the image goes: here 2 GB, in a child whose
 // address space could not hold it, so that reading it whole would fail.
-TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
+TEST_F(DecisionFileTest, AHugeFileIsNotReadAndIsToldTooLarge) {
 #if defined(__SANITIZE_ADDRESS__)
     // The address sanitizer reserves far more address space than any limit this test could set.
     GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
@@ -235,13 +235,16 @@ TEST_F(DecisionFileTest, AHugeFileIsReadOnlyAsFarAsTheImage) {
         if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(2);
         Parts& parts = *parts_;
         ReadDecisionFile(parts.settings, parts.decisions, parts.decisionStatus, 3);
+        // Too large for a game file: nothing of it is read (its first bytes are no one's
+        // decisions), and the way out is the backup.
         const bool ok =
+            parts.decisionStatus.gdecread == DecisionFileRead::Unreadable &&
             parts.decisionStatus.gdecstatus ==
-            "DECIS03.TLX has " + std::to_string(kHuge) +
-                " bytes, expected 76800; its first 76800 bytes are read as the decisions, and no save "
-                "writes over it, so that nothing after them is lost. A longer file may be another "
-                "file put in its place: check it, or restore it from a backup (README, \"Backing up "
-                "and restoring games\")";
+                "The decision file " + File().string() + " cannot be read (the file is too large, " +
+                    std::to_string(kHuge) +
+                    " bytes where a game file holds at most 4194304: restore it from a backup, as the "
+                    "README's \"Backing up and restoring games\" says); its decisions are not shown, and "
+                    "nothing is saved over it until it is restored";
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -718,8 +721,8 @@ TEST_F(BlockSaveTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
     EXPECT_EQ(said, "DECIS03.TLX could not be saved in " + dir_.string() +
                         " (Permission denied: its lock file '" + lockFile + "' (owner " +
                         std::to_string(test::kTeacherA.uid) +
-                        ") may not be opened by this user; it holds no data and may be removed while no copy "
-                        "of the program runs)");
+                        ") may not be opened by this user; it holds no data and may be removed whenever no "
+                        "copy of the program is in the middle of a save)");
     EXPECT_EQ(ReadAll(File()), before);
 }
 
