@@ -15,10 +15,10 @@ program=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins q
 # GoogleTest and Google Benchmark, python3 for the source checks and generators, pdftotext for the
 # printed-PDF tests, clang-format for the format check, C059 for the layout checks in a wide face,
 # an X server of the tests' own with two window managers (openbox, and icewm, whose timing of focus
-# and keyboard grabs differs; xprop tells when it is ready) and xdotool for the keys typed through
-# the window system.
+# and keyboard grabs differs; xprop tells when it is ready), xdotool for the keys typed through
+# the window system, and setfacl, which the refusals' access-list commands are run with.
 tests=(libgtest-dev libbenchmark-dev python3 poppler-utils clang-format fonts-urw-base35 xvfb xdotool openbox icewm
-       x11-utils)
+       x11-utils acl)
 
 set_name=${1:-tests}
 case "$set_name" in
