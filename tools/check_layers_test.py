@@ -107,7 +107,7 @@ class CheckLayersTest(unittest.TestCase):
             ("printing/print_job.cpp", '    FILE* f = fopen(path.c_str(), "r");', True),
             ("ui/window.cpp", "    QFile file(path);", True),
             ("filesafety/file_io.cpp", "    if (::stat(path.c_str(), &st) != 0) return;", False),
-            ("commands/stale_prints.cpp", "    if (::stat(path.c_str(), &st) != 0) return;", False),
+            ("commands/stale_prints.cpp", "    if (::stat(path.c_str(), &st) != 0) return;", True),
             ("commands/stale.cpp", "    // ::stat(path) would follow a colleague's link", False),
             ("commands/stale.cpp", "    const fs::path folder = fs::path(path).parent_path();", False),
             ("commands/stale.cpp", "    if (::fstat(fd, &st) != 0) return;", False),
