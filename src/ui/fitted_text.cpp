@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPen>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QVariant>
@@ -187,11 +189,34 @@ void CopyStatus(const QLabel* label) {
     if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
+// The mark of the focus on a status line: a ring over the frame the line takes with the focus, in
+// the colour the other controls mark their focus with, so that it reads as the keyboard's place
+// and not as a box drawn round the text.
+class FocusRing : public QWidget {
+  public:
+    explicit FocusRing(QLabel* line) : QWidget(line) {
+        setObjectName("tlxFocusRing");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), kWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0, -kWidth / 2.0));
+    }
+
+  public:
+    static constexpr int kWidth = 2;  // the width of the frame the line takes with the focus
+};
+
 // Shows a status line whole while it has the focus, and as ShowStatusText laid it out after; and
 // copies it as the program said it.
 class WholeOnFocus : public QObject {
   public:
-    using QObject::QObject;
+    explicit WholeOnFocus(QLabel* label) : QObject(label), ring_(new FocusRing(label)) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -218,9 +243,15 @@ class WholeOnFocus : public QObject {
             return true;
         } else if (event->type() == QEvent::FocusIn) {
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
-            label->setLineWidth(2);
+            label->setLineWidth(FocusRing::kWidth);
             ShowWholeStatus(label);
+            ring_->setGeometry(label->rect());
+            ring_->raise();
+            ring_->show();
+        } else if (event->type() == QEvent::Resize) {
+            ring_->setGeometry(label->rect());
         } else if (event->type() == QEvent::FocusOut) {
+            ring_->hide();
             label->setFrameStyle(QFrame::NoFrame);
             label->setAutoFillBackground(false);
             const QVariant min = label->property("tlxStatusMin"), max = label->property("tlxStatusMax");
@@ -229,6 +260,9 @@ class WholeOnFocus : public QObject {
         }
         return false;
     }
+
+  private:
+    FocusRing* ring_;
 };
 
 }  // namespace
@@ -239,7 +273,7 @@ void ReadWholeOnFocus(QLabel* label, int top) {
     // gives are typed into a terminal.
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     label->setFocusPolicy(Qt::ClickFocus);
-    // The focus shows as a frame round the line.
+    // The focus shows as a ring round the line, in the colour of the other controls' focus.
     label->installEventFilter(new WholeOnFocus(label));
 }
 

@@ -224,10 +224,10 @@ void CopyGrid::keyPressEvent(QKeyEvent* event) {
             Commit();
             return;
         case Qt::Key_Escape:
-            if (!editing_) break;  // the dialog's close box
-            event->accept();
+            // An Escape is a cancel: the number being typed is dropped and the key goes on to the
+            // dialog's close box, so that one Escape closes the page as it does with nothing typed.
             CancelEdit();
-            return;
+            break;
         case Qt::Key_Backspace:
             event->accept();
             if (editing_) {

@@ -18,8 +18,8 @@ namespace tlx::ui {
 // The copy cells under their page headers, a bank header before each row, as one control: it
 // takes the focus, the arrow keys move a cell cursor over cells and headers, Space on any of them
 // does what a click does, and a number typed into a cell becomes its copies when Enter, an arrow,
-// Tab or leaving the grid takes it (Escape drops it). Row 0 holds the page headers, column 0 the
-// bank headers.
+// Tab or leaving the grid takes it (Escape drops it and closes the dialog). Row 0 holds the page headers,
+// column 0 the bank headers.
 class CopyGrid : public QWidget {
   public:
     explicit CopyGrid(QWidget* parent);

@@ -380,7 +380,7 @@ void ReportDialog::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-// Escape is the close box (the grid takes it first to drop a number being typed); Enter only
+// Escape is the close box (a number being typed in the grid is dropped first); Enter only
 // clicks the button that has the focus.
 void ReportDialog::keyPressEvent(QKeyEvent* event) {
     if (HandleDialogKey(this, event)) return;

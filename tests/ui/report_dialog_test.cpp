@@ -580,7 +580,8 @@ class ReportDialogTest : public QObject {
         QVERIFY(!d.isVisible());
     }
 
-    // Escape is the close box, from any control; in the grid it first drops a number being typed.
+    // Escape is the close box, from any control; in the grid a number being typed is dropped and the
+    // same Escape closes the page.
     void escapeIsTheCloseBox() {
         for (const char* name : {"CopyGrid", "PrintInstr", "Command1_0"}) {
             gs->reportsReload.greportsreload = 0;
@@ -590,15 +591,13 @@ class ReportDialogTest : public QObject {
             auto* w = d.findChild<QWidget*>(name);
             QVERIFY2(w, name);
             w->setFocus();
-            if (qstrcmp(name, "CopyGrid") == 0) {
-                QTest::keyClicks(w, "7");
-                QTest::keyClick(w, Qt::Key_Escape);
-                QVERIFY(d.isVisible());
-                QCOMPARE(Label(d, "vis_0")->text(), QString("2"));
-            }
+            const bool grid = qstrcmp(name, "CopyGrid") == 0;
+            if (grid) QTest::keyClicks(w, "7");
             QTest::keyClick(w, Qt::Key_Escape);
             QVERIFY2(!d.isVisible(), name);
             QVERIFY2(gs->reportsReload.greportsreload != 0, name);
+            // The 7 typed was dropped, not taken as the cell's copies on the way out.
+            if (grid) QCOMPARE(Label(d, "vis_0")->text(), QString("2"));
         }
     }
 

@@ -252,6 +252,30 @@ class StatusLineTest : public QObject {
         QCOMPARE(QGuiApplication::clipboard()->text(), kCommand);
     }
 
+    // On each window's own line: the focus shows round it, in the colour the other controls show
+    // theirs with, as Tab brings the keyboard there, and goes as the keyboard leaves.
+    void onEachWindowTheLineShowsTheFocus_data() { Windows(); }
+    void onEachWindowTheLineShowsTheFocus() {
+        QFETCH(QString, window);
+        const auto w = Open(window);
+        QVERIFY2(w, "the window did not open with a status line");
+        w->ShowRefusal();
+        const QColor focus = w->line->palette().color(QPalette::Active, QPalette::Highlight);
+        auto edge = [&] { return w->line->grab().toImage().pixelColor(0, w->line->height() / 2); };
+        QVERIFY(edge() != focus);
+        w->line->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->line->hasFocus());
+        QCOMPARE(edge(), focus);
+        QWidget* other = nullptr;
+        for (QWidget* c : w->window->findChildren<QWidget*>())
+            if (c != w->line && c->isVisible() && c->focusPolicy() == Qt::StrongFocus && c->isEnabled())
+                other = c;
+        QVERIFY(other);
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!w->line->hasFocus());
+        QVERIFY(edge() != focus);
+    }
+
     // On each window's own line: a click gives it the keyboard, and Ctrl+C copies the whole line; a drag of
     // the mouse over the line, shown whole once it has the keyboard, selects it through the command, and
     // Ctrl+C copies what it selected, as the program said it.

@@ -62,6 +62,10 @@ void TakePictures(const QString& dir) {
     test::Settle();
     Click(w.runButton());
     w.grab().save(dir + "/main.png");
+    // The status line with the keyboard, as Tab leaves it there: its focus shows as the buttons' does.
+    w.statusLine()->setFocus(Qt::TabFocusReason);
+    test::Settle();
+    w.grab().save(dir + "/main_status_focus.png");
     for (QAction* menu : w.menuBar()->actions()) {
         menu->menu()->adjustSize();
         menu->menu()->grab().save(dir + "/menu_" + menu->text().remove('&') + ".png");
