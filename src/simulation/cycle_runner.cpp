@@ -86,9 +86,15 @@ bool ReplayQuarters(ModelState& model, const DecisionTable& decisions, int last,
                 return false;
             }
             // The line as teachers know it, then which rates the bank still lacks in that quarter.
-            model.grunmessage = "Run Failed, incomplete decisions for Bank " + std::to_string(bank) +
-                                " Quarter " + CycleLabelText(model, c) + ": " +
-                                MissingLoanRatesText(model, bank);
+            // A bank with none of them has not had the quarter entered: said so, with where it is
+            // entered, never as decisions lost.
+            const std::string bankName = "Bank " + std::to_string(bank), label = CycleLabelText(model, c);
+            const std::string missing = MissingLoanRatesText(model, bank);
+            model.grunmessage =
+                "Run Failed, incomplete decisions for " + bankName + " Quarter " + label + ": " + missing;
+            if (missing == kNoLoanRatesText)
+                model.grunmessage += ", so " + bankName + "'s decisions of " + label +
+                                     " are not entered: enter them with Enter Decisions";
             return false;
         }
         SimulateLoansAndBranches(model);

@@ -169,7 +169,7 @@ std::string MissingLoanRatesText(const ModelState& model, int bank) {
     for (const Rate& r : kRates)
         if (model.d(bank, r.decision) == 0) missing.push_back(r.name);
     if (missing.empty()) return "";
-    if (missing.size() == std::size(kRates)) return "the five loan rates are 0";
+    if (missing.size() == std::size(kRates)) return kNoLoanRatesText;
     if (missing.size() == 1) return std::string("the ") + missing[0] + " loan rate is 0";
     std::string list = missing[0];
     for (size_t i = 1; i < missing.size(); ++i)

@@ -22,5 +22,7 @@ int PrepareQuarter(ModelState& model, const DecisionTable& decisions);
 // order ("the prime and consumer loan rates are 0", "the five loan rates are 0"), from d(bank, ·)
 // as the input stage loaded it; empty when none is 0.
 std::string MissingLoanRatesText(const ModelState& model, int bank);
+// What MissingLoanRatesText says of a bank that gave none of the five.
+inline constexpr const char* kNoLoanRatesText = "the five loan rates are 0";
 
 }  // namespace tlx

@@ -460,7 +460,8 @@ TEST(MainCommandsTest, FailedRunNamesBankAndQuarterAndLeavesPrintOff) {
     p.commands.Startup();
     p.commands.RunButton();
     EXPECT_EQ(p.commands.View().status,
-              "Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0");
+              "Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0, so "
+              "Bank 1's decisions of 2.2 are not entered: enter them with Enter Decisions");
     EXPECT_FALSE(p.commands.PrintEnabled());
     EXPECT_EQ(p.commands.View().period, "2.3");
     EXPECT_EQ(p.gs.model.gcurrentcycle, 7);

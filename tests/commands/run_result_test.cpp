@@ -270,7 +270,8 @@ TEST(RunResultTest, WithoutARunResultNothingIsPrinted) {
     ASSERT_TRUE(p.gs.run.Holds()) << p.commands.View().status;
     p.commands.RunButton();
     ASSERT_EQ(p.commands.View().status,
-              "Run Failed, incomplete decisions for Bank 1 Quarter 2.4: the five loan rates are 0");
+              "Run Failed, incomplete decisions for Bank 1 Quarter 2.4: the five loan rates are 0, so "
+              "Bank 1's decisions of 2.4 are not entered: enter them with Enter Decisions");
     printWithoutResult("after a failed run");
 }
 

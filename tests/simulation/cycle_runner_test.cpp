@@ -171,7 +171,8 @@ TEST(CycleRunnerTest, GameWithoutDecisionsFailsInTwoPointTwo) {
     FixtureGame game("runner_undecided", opts);
     auto gs = game.Run();
     EXPECT_EQ(gs->model.grunmessage,
-              "Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0");
+              "Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0, so "
+              "Bank 1's decisions of 2.2 are not entered: enter them with Enter Decisions");
     EXPECT_EQ(gs->model.gcurrentcycle, 8);
     EXPECT_EQ(game.Setting("CurrentCycle"), "8");
 }

@@ -443,7 +443,8 @@ class MainWindowTest : public QObject {
         test::Settle();
         QCOMPARE(
             w.statusLine()->text(),
-            QString("Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0"));
+            QString("Run Failed, incomplete decisions for Bank 1 Quarter 2.2: the five loan rates are 0, so "
+                    "Bank 1's decisions of 2.2 are not entered: enter them with Enter Decisions"));
         QVERIFY(!w.printButton()->isEnabled());
         QVERIFY(!w.reportsAction()->isEnabled());
         QCOMPARE(w.periodBox()->text(), QString("2.3"));
