@@ -7,6 +7,7 @@
 #include <QtTest/QtTest>
 
 #include "double_press.h"
+#include "other_client.h"
 #include "x_program.h"
 #include "x_typist.h"
 
@@ -15,45 +16,22 @@ using namespace tlx;
 class OtherProgramKeysTest : public QObject {
     Q_OBJECT
 
-    // The other program, and the key codes it got.
-    QProcess other;
-    QStringList otherKeys;
-    QString otherOutput;
-
-    void ReadOther() {
-        otherOutput += QString::fromLatin1(other.readAllStandardOutput());
-        otherKeys.clear();
-        for (const QString& line : otherOutput.split('\n'))
-            if (line.startsWith("key ")) otherKeys << line.mid(4);
-    }
-
-    // The other program's window, as it said when ready.
-    QString otherWindow;
+    // The other program the teacher types into.
+    test::OtherClient other;
 
   private slots:
     void initTestCase() {
         test::RequireXServerAndXdotool();
         if (QTest::currentTestFailed()) return;
-        connect(&other, &QProcess::readyReadStandardOutput, this, &OtherProgramKeysTest::ReadOther);
-        other.start(QCoreApplication::applicationDirPath() + "/xcb_other_client", {});
-        QVERIFY2(other.waitForStarted(), "the other X client did not start");
-        QVERIFY2(QTest::qWaitFor([&] { return otherOutput.contains("ready"); }, 10000),
-                 "the other X client did not show its window");
-        for (const QString& line : otherOutput.split('\n'))
-            if (line.startsWith("ready ")) otherWindow = line.mid(6).trimmed();
+        other.Start();
     }
 
-    void cleanupTestCase() {
-        other.kill();
-        other.waitForFinished();
-    }
+    void cleanupTestCase() { other.Stop(); }
 
     // Each row from a fresh start: the other program's keys forgotten, a game of its own.
     void init() {
         test::ForgetEarlierPresses();
-        ReadOther();
-        otherOutput.clear();
-        otherKeys.clear();
+        other.Forget();
     }
 
     // The teacher opens a page with its access key, clicks the other program at once (which
@@ -87,17 +65,17 @@ class OtherProgramKeysTest : public QObject {
         x.Start();
         if (run) x.RunOnce();
         // The window manager put the other program's window where it chose: the click goes into it.
-        test::Xdotool({"key", command, "mousemove", "--window", otherWindow, "50", "50", "click", "1"});
+        test::Xdotool({"key", command, "mousemove", "--window", other.Window(), "50", "50", "click", "1"});
         // The keys go into the other program once it has the keyboard, as the teacher sees it
         // there: on a loaded machine it takes that a while after the click, and a key typed
         // before then is still this window's, as the window system had it when it was typed.
-        QVERIFY2(test::WaitAsTheProgram([&] { return otherOutput.contains("focus"); }, 15000),
+        QVERIFY2(test::WaitAsTheProgram([&] { return other.Output().contains("focus"); }, 15000),
                  "the other program never got the keyboard");
         test::Xdotool({"key", "--delay", "20", "7", "7"});
         // The page shows, and the other program gets the keys typed into it (or a while passes
         // without them).
         QVERIFY2(test::WaitAsTheProgram([&] { return x.open != nullptr; }, 15000), "no page showed");
-        (void)test::WaitAsTheProgram([&] { return otherKeys.size() >= 2; }, 5000);
+        (void)test::WaitAsTheProgram([&] { return other.Keys().size() >= 2; }, 5000);
         // The teacher comes back to the window (as a window manager gives it the keyboard) and
         // types a key into it; once that key has acted, every key the window got has.
         const test::OnRelease afterMark(markKey, [&] {
@@ -108,9 +86,9 @@ class OtherProgramKeysTest : public QObject {
         const bool inTime = test::WaitAsTheProgram([&] { return marked; }, 15000);
         if (x.open) x.open->QDialog::done(QDialog::Rejected);
         QVERIFY2(inTime, "the key typed into the window never acted");
-        QVERIFY2(otherKeys.size() == 2, qPrintable("the other program got " + otherOutput.simplified() +
-                                                   "; the window holds " + held));
-        QCOMPARE(otherKeys[0], otherKeys[1]);
+        QVERIFY2(other.Keys().size() == 2, qPrintable("the other program got " + other.Output().simplified() +
+                                                      "; the window holds " + held));
+        QCOMPARE(other.Keys()[0], other.Keys()[1]);
         QCOMPARE(held, holds);
     }
 };

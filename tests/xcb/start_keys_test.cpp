@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "double_press.h"
+#include "other_client.h"
 #include "x_program.h"
 #include "x_typist.h"
 
@@ -40,18 +41,8 @@ QString FocusedWindow() {
 class StartKeysTest : public QObject {
     Q_OBJECT
 
-    // The other program, and the key codes it got.
-    QProcess other;
-    QStringList otherKeys;
-    QString otherOutput;
-    QString otherWindow;
-
-    void ReadOther() {
-        otherOutput += QString::fromLatin1(other.readAllStandardOutput());
-        otherKeys.clear();
-        for (const QString& line : otherOutput.split('\n'))
-            if (line.startsWith("key ")) otherKeys << line.mid(4);
-    }
+    // The other program the teacher types into.
+    test::OtherClient other;
 
     void Rows() {
         QTest::addColumn<int>("apart");
@@ -66,30 +57,19 @@ class StartKeysTest : public QObject {
     void initTestCase() {
         test::RequireXServerAndXdotool();
         if (QTest::currentTestFailed()) return;
-        connect(&other, &QProcess::readyReadStandardOutput, this, &StartKeysTest::ReadOther);
-        other.start(QCoreApplication::applicationDirPath() + "/xcb_other_client", {});
-        QVERIFY2(other.waitForStarted(), "the other X client did not start");
-        QVERIFY2(QTest::qWaitFor([&] { return otherOutput.contains("ready"); }, 10000),
-                 "the other X client did not show its window");
-        for (const QString& line : otherOutput.split('\n'))
-            if (line.startsWith("ready ")) otherWindow = line.mid(6).trimmed();
+        other.Start();
     }
 
-    void cleanupTestCase() {
-        other.kill();
-        other.waitForFinished();
-    }
+    void cleanupTestCase() { other.Stop(); }
 
     // Each row from the other program with the keyboard, as the teacher works in it, its keys
     // forgotten.
     void init() {
         test::ForgetEarlierPresses();
-        test::Xdotool({"mousemove", "--window", otherWindow, "50", "50", "click", "1"});
-        QVERIFY2(QTest::qWaitFor([&] { return FocusedWindow() == otherWindow; }, 15000),
+        test::Xdotool({"mousemove", "--window", other.Window(), "50", "50", "click", "1"});
+        QVERIFY2(QTest::qWaitFor([&] { return FocusedWindow() == other.Window(); }, 15000),
                  "the other program never got the keyboard");
-        ReadOther();
-        otherOutput.clear();
-        otherKeys.clear();
+        other.Forget();
     }
 
     // Lines typed into the other program, each a digit and Return, a fifth of a second apart,
@@ -112,15 +92,15 @@ class StartKeysTest : public QObject {
         typist.start("xdotool", commands);
         QVERIFY2(typist.waitForStarted(), "xdotool did not start");
         // The program starts with the teacher already typing.
-        QVERIFY2(test::WaitAsTheProgram([&] { return !otherKeys.isEmpty(); }, 10000),
+        QVERIFY2(test::WaitAsTheProgram([&] { return !other.Keys().isEmpty(); }, 10000),
                  "the other program got no key");
         x.w.main(WithSplash(800));
         QVERIFY2(test::WaitAsTheProgram([&] { return typist.state() == QProcess::NotRunning; }, 30000),
                  "xdotool did not end");
-        (void)test::WaitAsTheProgram([&] { return otherKeys.size() >= 2 * kLines; }, 5000);
+        (void)test::WaitAsTheProgram([&] { return other.Keys().size() >= 2 * kLines; }, 5000);
         const bool hadKeyboard = x.w.isActiveWindow();
         if (x.open) x.open->QDialog::done(QDialog::Rejected);
-        QCOMPARE(otherKeys.size(), 2 * kLines);
+        QCOMPARE(other.Keys().size(), 2 * kLines);
         QCOMPARE(newGames, 0);
         QCOMPARE(x.opened, 0);
         QVERIFY2(!hadKeyboard, "the window took the keyboard");
