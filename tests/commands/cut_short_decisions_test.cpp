@@ -52,7 +52,7 @@ std::string Label(int cycle) {
 // through the start, the form, a save of a value typed for 3.1 and a Run: a bank's block of a
 // quarter that the file does not hold whole is lost whole, and stays lost after the save; no Run
 // takes it for the teams' decisions, and every command says the same of it.
-TEST(CutShortDecisionsTest, ABlockNotWhollyInTheFileStaysLostThroughTheFormASaveAndARun) {
+TEST(CutShortDecisionsTest, ABlockTheCutTookIsNeverRunOnAndSaysSoThroughTheFormASaveAndARun) {
     const std::string restore = "restore it from a backup (README, \"Backing up and restoring games\")";
     // 2.3 (cycle 7) is quarter slot 10, at bytes 38,400 on, 480 bytes a bank; its loan rates are
     // values 6 to 10 of a bank's block, bytes 20 to 39 of it.
@@ -190,7 +190,7 @@ TEST(CutShortDecisionsTest, ABlockNotWhollyInTheFileStaysLostThroughTheFormASave
 
 // A value typed for a quarter run whose block the cut took is kept: the save writes it, the block
 // counts as entered, as a new quarter's, and a Run then asks for the rates not typed yet.
-TEST(CutShortDecisionsTest, AValueTypedInALostRunQuarterIsSaved) {
+TEST(CutShortDecisionsTest, AValueTypedWhereTheCutTookDecisionsIsSavedAndKept) {
     test::FixtureGame game("cut_short_typed",
                            {.banks = 2, .currentCycle = 9, .decidedThrough = 9, .highCycle = 8});
     fs::resize_file(game.DecisionFile(), 39000);  // inside bank 2's block of 2.3, after its loan rates

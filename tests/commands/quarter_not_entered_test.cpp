@@ -18,7 +18,7 @@ bool Holds(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-TEST(QuarterNotEnteredTest, ARunToAQuarterNeverEnteredSaysSoAndOnlyACutOneIsLost) {
+TEST(QuarterNotEnteredTest, ARunToAQuarterNeverEnteredSaysSoAndOnlyACutOneSendsToTheBackup) {
     struct Case {
         const char* name;
         bool newGame;     // a first start in an empty folder, nothing entered

@@ -228,7 +228,7 @@ TEST_F(PrepareQuarterTest, IncompleteDecisionsNameTheMissingRates) {
 // Decisions a cut of the decision file took (a loan rate marked lost) stop the quarter at their
 // bank, before a bank whose rates are only not given: they are no team's to complete. One rate
 // marked is enough; nothing is carried over.
-TEST_F(PrepareQuarterTest, ALostBlockStopsTheQuarterBeforeAnIncompleteOne) {
+TEST_F(PrepareQuarterTest, ABlockTheCutTookStopsTheRunAtItsBankNotAsIncomplete) {
     for (int rate = PrimeLoanRate; rate <= ConsumerLoanRate; ++rate) {
         SetUp();
         SetDecision(1, 7, HighLoanRate, 0);
