@@ -621,7 +621,12 @@ bool DecisionForm::SaveToDisk() {
 }
 
 bool DecisionForm::SaveAndReturn() {
-    return SaveToDisk();
+    // A value refused in its box keeps the form open: it is the teacher's typing, not yet a decision.
+    if (!CheckTypedValues()) return false;
+    if (SaveToDisk()) return true;
+    // A save refused with nothing unsaved loses nothing by returning, as Escape returns then: the
+    // teacher asked to go back, and the file holds every value the form shows.
+    return !HasUnsavedChanges();
 }
 
 void DecisionForm::RevertToSaved() {

@@ -821,6 +821,20 @@ TEST_F(DecisionFormTest, FailedSaveSaysSoAndKeepsTheTypedValues) {
     EXPECT_EQ(prime, 0.095f);
 }
 
+// Save and Return with nothing unsaved returns even where the save is refused, as Escape would:
+// nothing of the teacher's is left behind. With a value typed it stays, as above.
+TEST_F(DecisionFormTest, SaveAndReturnWithNothingUnsavedReturnsWhereTheSaveIsRefused) {
+    const std::string before = FileBytes(path);
+    auto f = Open();
+    parts->settings.gdatadir = (dir / "missing" / "folder").string() + "/";
+    EXPECT_FALSE(f->SaveToDisk()) << "the refusal itself still stands";
+    EXPECT_TRUE(f->SaveAndReturn()) << f->status;
+    EXPECT_TRUE(FileBytes(path) == before);
+    Enter(*f, 2, "9.5");
+    EXPECT_FALSE(f->SaveAndReturn());
+    EXPECT_EQ(f->boxes.DecBox(2), "9.50");
+}
+
 TEST_F(DecisionFormTest, MissingFileIsReportedOnOpening) {
     std::filesystem::remove(path);
     auto f = Open();
