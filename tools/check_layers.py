@@ -61,8 +61,6 @@ FILE_LAYER = "filesafety"
 # take over yet, each with why.
 RAW_CALL_EXCEPTIONS = {
     "platform/program_info.cpp": "the program's own path and the desktop's folder names",
-    "platform/registry_store.cpp": "the registry stand-in's root file, named by the caller",
-    "ui/app_start.cpp": "the program folder's creation at the start, before any game is read",
 }
 DIRECTIVE = re.compile(r"^\s*#\s*(include|include_next|import)\b\s*(.*)$")
 QUOTED = re.compile(r'^"([^"]+)"')

@@ -112,6 +112,12 @@ class CheckLayersTest(unittest.TestCase):
             ("commands/stale.cpp", "    const fs::path folder = fs::path(path).parent_path();", False),
             ("commands/stale.cpp", "    if (::fstat(fd, &st) != 0) return;", False),
             ("commands/stale.cpp", "    const FoundAtName found = LookAtName(path);", False),
+            # The program folder at the start and the registry's root file are looked at through the
+            # file layer like every other file: no file of theirs is let off.
+            ("ui/app_start.cpp", "    if (std::filesystem::is_directory(path, ec)) return folder;", True),
+            ("platform/registry_store.cpp", "    return std::filesystem::is_regular_file(path, ec);", True),
+            # The desktop's own settings and the program's path reach no game folder.
+            ("platform/program_info.cpp", '    std::ifstream dirs(config + "/user-dirs.dirs");', False),
         ]
         for file_rel, line, flagged in cases:
             with self.subTest(file=file_rel, line=line):

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "filesafety/accounts.h"
+#include "filesafety/believed_file.h"
 #include "filesafety/file_io.h"
 #include "state/text_chars.h"
 
@@ -253,7 +254,6 @@ FoundAtName LookAtName(const std::string& path) {
         found.error = errno;
         return found;
     }
-    struct stat folder {};
     if (::fstatat(end.folderFd, end.name.c_str(), &found.st, AT_SYMLINK_NOFOLLOW) != 0) {
         found.error = errno;
         ::close(end.folderFd);
@@ -261,11 +261,7 @@ FoundAtName LookAtName(const std::string& path) {
     }
     found.there = true;
     found.text = FoundFileText(end.folderFd, end.name, path);
-    const uid_t maker = found.st.st_uid;
-    found.believed =
-        S_ISREG(found.st.st_mode) &&
-        (maker == 0 || maker == ::geteuid() ||
-         (::fstat(end.folderFd, &folder) == 0 && (maker == folder.st_uid || MemberOf(maker, folder.st_gid))));
+    found.believed = S_ISREG(found.st.st_mode) && MadeInTheFoldersClass(found.st.st_uid, end.folderFd);
     ::close(end.folderFd);
     return found;
 }

@@ -5,9 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
+#include "filesafety/believed_file.h"
 #include "platform/profile_file.h"
 #include "state/numeric.h"
 
@@ -22,11 +21,6 @@ std::string Upper(std::string s) {
 
 std::string TypeLetter(const std::string& type) {
     return Upper(type);
-}
-
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 // A whole decimal number (blanks around it allowed), or false. Read with the point whatever the
@@ -114,7 +108,8 @@ RegistryRoot RootKeyFromName(const std::string& rootName) {
     if (u == "HKDD") return RegistryRoot::DynData;
     if (u == "HKCC") return RegistryRoot::CurrentConfig;
     if (u == "HKCR") return RegistryRoot::ClassesRoot;
-    if (FileExists(rootName)) return RegistryRoot::ProfileFile;
+    // A file another account put there, or a colleague's link, is no root of this user's.
+    if (BelievedFileAt(rootName)) return RegistryRoot::ProfileFile;
     return RegistryRoot::None;
 }
 

@@ -59,7 +59,8 @@ class RegistryStore {
 };
 
 // The root of a short name ("HKCU", "HKLM", "HKU", "HKDD", "HKCC", "HKCR", any case); a name
-// that is the path of an existing file gives ProfileFile; anything else None.
+// that is the path of an existing file gives ProfileFile, where the file layer believes it the
+// class's (BelievedFileAt: no other account's link followed, no outsider's file); anything else None.
 RegistryRoot RootKeyFromName(const std::string& rootName);
 
 // Reads a value into result (which first takes defaultValue). Types "S", "D", "B" (any case);

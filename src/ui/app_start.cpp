@@ -4,16 +4,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <functional>
-#include <system_error>
 #include <utility>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
-#include "filesafety/write_advice.h"
+#include "filesafety/program_folder.h"
 #include "platform/program_info.h"
 #include "platform/registry_store.h"
 #include "platform/system_printer_profile.h"
@@ -40,35 +36,13 @@ QString PrepareProgramHome(QString* error, bool* made) {
                      " to the folder for the games.";
         return {};
     }
-    std::error_code ec;
-    const std::filesystem::path path = bytes;
-    if (std::filesystem::is_directory(path, ec)) return folder;
-    // A file where the folder or one above it should be: the system's "Not a directory" would not
-    // say which.
-    for (std::filesystem::path up = path; up.has_relative_path(); up = up.parent_path()) {
-        if (!std::filesystem::exists(up, ec)) continue;
-        if (std::filesystem::is_directory(up, ec)) break;
-        // Either way out is the teacher's: another folder, or the file moved aside (never
-        // removed: it may hold anything), the command last.
-        if (error)
-            *error =
-                "The program folder " + folder + " cannot be made: " +
-                (up == path ? QString("a file of that name stands where the folder should be")
-                            : "a file, " + Q(up.string()) + ", stands where a folder above it should be") +
-                "; set " + QString(kProgramHomeVariable) +
-                " to a folder this user may write, or move the file " +
-                "out of the way and start the program again" + Q(MoveAsideCommandAdvice(up.string()));
+    // The folder is looked at, and made where missing, only through the file layer: it may be a
+    // class's, and a colleague's link on the way to it is not followed.
+    std::string why;
+    if (!PrepareProgramFolder(bytes, &why, made)) {
+        if (error) *error = Q(why);
         return {};
     }
-    std::filesystem::create_directories(path, ec);
-    if (ec || !std::filesystem::is_directory(path)) {
-        if (error)
-            *error = "The program folder " + folder + " could not be created (" +
-                     QString::fromStdString(ec ? ec.message() : std::strerror(ENOTDIR)) + ")" +
-                     Q(MakeFolderAdvice(ec ? ec.value() : ENOTDIR, bytes));
-        return {};
-    }
-    if (made) *made = true;
     return folder;
 }
 

@@ -8,8 +8,9 @@ class QApplication;
 namespace tlx::ui {
 
 // The program folder as DefaultProgramFolder decides it (TELLERIX_HOME, else "Tellerix" in the
-// user's documents folder), created when missing (made, when given, tells whether it was); on
-// failure returns an empty text and says why in error, the system's reason included.
+// user's documents folder), created when missing (made, when given, tells whether it was), reached
+// as the file layer reaches it (PrepareProgramFolder: no other account's link followed); on failure
+// returns an empty text and says why in error, the system's reason included.
 QString PrepareProgramHome(QString* error, bool* made = nullptr);
 
 int RunApplication(QApplication& app);

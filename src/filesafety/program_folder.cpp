@@ -1,0 +1,145 @@
+// The program folder held (or made) a folder at a time from "/", through descriptors.
+#include "filesafety/program_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "filesafety/accounts.h"
+#include "filesafety/class_folder.h"
+#include "filesafety/file_io.h"
+#include "filesafety/told_from_above.h"
+#include "filesafety/write_advice.h"
+
+namespace tlx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Why the folder could not be held.
+struct Stop {
+    ColleaguesLink link;   // another account's link on the way, not followed
+    std::string inTheWay;  // where something that is no folder stands in a folder's place
+    bool linkInTheWay = false;
+    int error = 0;  // else the system's reason
+};
+
+// Looks at what stands at name in the folder open at above, where the walk to path (whose last
+// entry it is) stopped with walkError, and holds it where it is a folder, making it where nothing
+// stands there (*made then). -1 with stop saying why where it cannot be held.
+int HoldEntry(int above, const fs::path& path, int walkError, bool* made, Stop* stop) {
+    const std::string name = path.filename().string();
+    // Twice at most: a folder made here (or by another copy of the program meanwhile) is looked at
+    // again as it now stands.
+    for (int look = 0; look < 2; ++look) {
+        struct stat st {};
+        if (::fstatat(above, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) break;
+            if (::mkdirat(above, name.c_str(), 0777) == 0)
+                *made = true;
+            else if (errno != EEXIST)
+                break;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            // Opened only to pass through, which asks no right of the folder itself: a folder this
+            // user may not enter stands all the same, and its games say why they cannot be read.
+            const int fd = ::openat(above, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) break;
+            return fd;
+        }
+        if (S_ISLNK(st.st_mode) && !LinkMayBeFollowed(st.st_uid)) {
+            char text[4096];
+            const ssize_t n = ::readlinkat(above, name.c_str(), text, sizeof text - 1);
+            stop->link = {path.string(), st.st_uid, n >= 0 ? std::string(text, static_cast<size_t>(n)) : "",
+                          MayRemoveIn(above, name)};
+            return -1;
+        }
+        // This user's link whose way the walk could not pass is the system's reason; one that leads
+        // to nothing or to a file stands in the folder's place, as a file there does.
+        if (S_ISLNK(st.st_mode) && walkError != ENOENT && walkError != ENOTDIR) {
+            stop->error = walkError;
+            return -1;
+        }
+        stop->inTheWay = path.string();
+        stop->linkInTheWay = S_ISLNK(st.st_mode);
+        return -1;
+    }
+    stop->error = errno ? errno : EEXIST;
+    return -1;
+}
+
+// The folder at path, open only to pass through, made (and each missing folder above it) where
+// missing; *made where this call made it. -1 where it cannot be held, with stop saying why.
+int HoldOrMake(const fs::path& path, bool* made, Stop* stop) {
+    // The usual start: the folder stands, and one walk holds it.
+    ColleaguesLink link;
+    const int fd = OpenFolderWalked(path.string(), false, &link);
+    if (fd >= 0) return fd;
+    const int err = errno;
+    if (link.Found()) {
+        stop->link = link;
+        return -1;
+    }
+    fs::path up = path.has_relative_path() ? path.parent_path() : path;
+    if (up.empty()) up = ".";
+    if ((err != ENOENT && err != ENOTDIR && err != EACCES) || up == path) {
+        stop->error = err;
+        return -1;
+    }
+    // A folder on the way is missing, is no folder, or may not be passed: the folder above is held
+    // first (made where it is missing), and the last name is looked at in it.
+    bool upMade = false;
+    const int above = HoldOrMake(up, &upMade, stop);
+    if (above < 0) return -1;
+    const int held = HoldEntry(above, path, err, made, stop);
+    ::close(above);
+    return held;
+}
+
+}  // namespace
+
+bool PrepareProgramFolder(const std::string& folder, std::string* error, bool* made) {
+    if (made) *made = false;
+    bool madeHere = false;
+    Stop stop;
+    const int fd = HoldOrMake(fs::path(folder), &madeHere, &stop);
+    if (fd >= 0) {
+        ::close(fd);
+        if (made) *made = madeHere;
+        return true;
+    }
+    if (!error) return false;
+    const std::string setHome =
+        std::string("set ") + kProgramHomeVariable + " to a folder this user may write";
+    if (stop.link.Found()) {
+        // Nothing is made beyond the link, nor anywhere on the way to it.
+        *error = "The program folder " + folder + " is not used: the way to it leads through " +
+                 AccountName(stop.link.owner) + "'s link " + ShownName(stop.link.path) + " (to " +
+                 ShownName(stop.link.target) +
+                 "), and another account's link is not followed, so nothing is read, written or made "
+                 "there; " +
+                 setHome + ", named without that link";
+    } else if (!stop.inTheWay.empty()) {
+        // Either way out is the teacher's: another folder, or what stands there moved aside (never
+        // removed: it may hold anything), the command last.
+        const std::string what = stop.linkInTheWay ? "link" : "file";
+        *error = "The program folder " + folder + " cannot be made: " +
+                 (stop.inTheWay == folder
+                      ? "a " + what + " of that name stands where the folder should be"
+                      : "a " + what + ", " + stop.inTheWay + ", stands where a folder above it should be") +
+                 "; " + setHome + ", or move the " + what + " out of the way and start the program again" +
+                 MoveAsideCommandAdvice(stop.inTheWay);
+    } else {
+        *error = "The program folder " + folder + " could not be created (" + std::strerror(stop.error) +
+                 ")" + MakeFolderAdvice(stop.error, folder);
+    }
+    return false;
+}
+
+}  // namespace tlx
