@@ -251,6 +251,9 @@ class MainCommands : private NewGameHost {
     // The start opened no game because the settings file could not be read: once it can, the next
     // refresh (the window activated again) starts again, and the game opens.
     bool unreadAtStart_ = false;
+    // Whether the status line shows the refusal of the game's data folder or of its unreadable
+    // decision file, which the window activated again looks at afresh.
+    bool GameFileRefusalShown() const;
     // Who asked for the game New Game is making: the first start (no game listed) or the teacher.
     enum class NewGameBy { None, FirstStart, Teacher } newGameBy_ = NewGameBy::None;
     // What goes on once the options of the game New Game made have closed.

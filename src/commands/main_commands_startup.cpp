@@ -99,6 +99,14 @@ std::string CutShortNote(const GameState& gs) {
            "papers";
 }
 
+namespace {
+
+// How the note of a decision file that cannot be read ends, wherever it stands on the line.
+constexpr const char* kUnreadableDecisionTail =
+    "; its decisions are not shown or run, and nothing is saved over it until it can be read";
+
+}  // namespace
+
 std::string UnreadableDecisionNote(const GameState& gs, WriteAdvice* advice) {
     if (!gs.settings.gdatarefusal.empty()) return "";
     const GameFileSpot spot = PlaceGameFile(DecisionFilePath(gs.settings, gs.catalogue.ggamenumber));
@@ -107,7 +115,7 @@ std::string UnreadableDecisionNote(const GameState& gs, WriteAdvice* advice) {
     if (why.empty()) why = UnreadableText("the decision file", spot, &learnt);
     if (why.empty()) return "";
     if (advice) advice->Add(learnt);
-    return why + "; its decisions are not shown or run, and nothing is saved over it until it can be read";
+    return why + kUnreadableDecisionTail;
 }
 
 void MainCommands::Startup() {
@@ -367,13 +375,15 @@ bool MainCommands::RefreshGames() {
     }
     const int number = gs_.catalogue.ggamenumber;
     const std::string name = view_.games[gs_.catalogue.ggameindex - 1];
+    // Asked before the list is read again: that read weighs the data folder anew, and a refusal
+    // whose line was taken out would no longer be known as the one the status line shows.
+    const bool refusalShown = GameFileRefusalShown();
     if (!ReadGameList(number)) return true;
     if (HasGame()) {
-        // A data folder's refusal on the line goes once its cause has gone (the line taken out of
-        // the settings file, the folder let in): the game is read again, and the line says what
-        // holds now.
-        const std::string& refusal = gs_.settings.gdatarefusal;
-        if (!refusal.empty() && view_.status.find(refusal) != std::string::npos) {
+        // A data folder's refusal, or a decision file's that could not be read, goes from the line
+        // once its cause has gone (the line taken out of the settings file, the folder or file let
+        // in): the game is read again, and the line says what holds now.
+        if (refusalShown) {
             // What the last read of the decision file said came of that refusal too.
             gs_.decisionStatus.gdecstatus.clear();
             gs_.decisionStatus.gdecwriteadvice = {};
@@ -385,6 +395,13 @@ bool MainCommands::RefreshGames() {
     view_.status = GameGoneText(number, name);
     ShowNoGame();
     return false;
+}
+
+bool MainCommands::GameFileRefusalShown() const {
+    // Looked for without its first letter, which the line capitalises where the refusal begins it.
+    const std::string& refusal = gs_.settings.gdatarefusal;
+    return (!refusal.empty() && view_.status.find(refusal.substr(1)) != std::string::npos) ||
+           view_.status.find(kUnreadableDecisionTail) != std::string::npos;
 }
 
 std::string MainCommands::GameGoneText(int number, const std::string& name) const {

@@ -651,5 +651,34 @@ TEST(RefusalCommandTest, ARefusalLeavesWithItsCauseAndTheGameOpens) {
     EXPECT_EQ(now.find("no game is opened"), std::string::npos) << said;
 }
 
+// A decision file this teacher may not read is told at the start; once its owner lets it be read,
+// the window activated again drops the note, and the form and a Run read the file.
+TEST(RefusalCommandTest, AnUnreadableDecisionFilesNoteLeavesWithItsCause) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("unread_gone", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+    const fs::path folder = game.Folder();
+    RemoveLocks(folder);
+    test::Share(folder, t.b.uid, t.classGroup, 02775);
+    test::Share(game.SettingsFile(), t.b.uid, t.classGroup, 0664);
+    test::Share(game.DecisionFile(), t.b.uid, t.classGroup, 0200);
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.b, folder.parent_path(),
+        [&] {
+            test::Program p(folder);
+            p.commands.Startup();
+            std::string seen = "before: " + p.commands.View().status + "\n";
+            if (::chmod(game.DecisionFile().c_str(), 0664) != 0) return std::string("chmod failed");
+            p.commands.RefreshGames();
+            return seen + "after: " + p.commands.View().status;
+        },
+        &said));
+    const size_t after = said.find("\nafter: ");
+    ASSERT_NE(after, std::string::npos) << said;
+    EXPECT_LT(said.find("its decisions are not shown or run"), after) << said;
+    EXPECT_EQ(said.find("its decisions are not shown or run", after), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace tlx
