@@ -98,6 +98,30 @@ std::string ColleaguesCopy(const test::TestUser& b, const std::string& ini,
     return said;
 }
 
+// The class folder of game, root's and the class's, in which B's folder d holds the class game's
+// decision file, and B's word in A's settings file names d as the game's data folder: A's decision
+// form opens on d. The decision file's bytes; empty where B could not write its word.
+std::string DecisionsInColleaguesFolder(const test::KnownTeachers& t, const test::FixtureGame& game,
+                                        const fs::path& d) {
+    fs::create_directory(d);
+    const std::string classBytes = ReadAll(game.DecisionFile());
+    fs::rename(game.DecisionFile(), d / "DECIS01.TLX");
+    test::Share(d / "DECIS01.TLX", t.b.uid, t.classGroup, 0660);
+    test::Share(d, t.b.uid, t.classGroup, 02770);
+    test::Share(game.Folder(), 0, t.classGroup, 02770);
+    test::Share(game.Folder() / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
+    const auto namesD = [&] { return d.string(); };
+    return ColleaguesCopy(t.b, game.SettingsFile(), namesD, 0660).empty() ? std::string() : classBytes;
+}
+
+// told, a line a step.
+std::vector<std::string> LinesOf(const std::string& told) {
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(told.substr(at, end - at));
+    return lines;
+}
+
 // B, who may write the class's settings file, names A's private games folder as the class game's
 // data folder: by its whole path, by "../", and through a link of B's in the class folder (to A's
 // folder, or to the class folder itself). B
@@ -224,9 +248,7 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
             },
             &told));
         // What each command told, line by line.
-        std::vector<std::string> lines;
-        for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
-            lines.push_back(told.substr(at, end - at));
+        const std::vector<std::string> lines = LinesOf(told);
         ASSERT_EQ(lines.size(), 10u) << told;
         EXPECT_TRUE(lines[0].starts_with("first run: Finished Running Cycle 2.3")) << lines[0];
         for (size_t i : {1, 2, 3, 4, 5, 6}) {
@@ -401,10 +423,9 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
         test::FixtureGame game("folder_swap", {.banks = 1, .currentCycle = 7});
         const fs::path classDir = game.Folder();
         const fs::path d = classDir / "d", aOwn = classDir / "a_own";
-        fs::create_directory(d);
+        const std::string classBytes = DecisionsInColleaguesFolder(t, game, d);
+        ASSERT_FALSE(classBytes.empty()) << "B could not name its folder";
         fs::create_directory(aOwn);
-        const std::string classBytes = ReadAll(game.DecisionFile());
-        fs::rename(game.DecisionFile(), d / "DECIS01.TLX");
         {
             std::string bytes = classBytes;
             std::memcpy(bytes.data() + 4 * 5000, &kPrivateValue, 4);
@@ -412,14 +433,7 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
         }
         test::Share(aOwn / "DECIS01.TLX", t.a.uid, t.a.gid, 0600);
         test::Share(aOwn, t.a.uid, t.a.gid, 0700);
-        test::Share(d / "DECIS01.TLX", t.b.uid, t.classGroup, 0660);
-        test::Share(d, t.b.uid, t.classGroup, 02770);
-        test::Share(classDir, 0, t.classGroup, 02770);
-        test::Share(classDir / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
         const std::string ini = game.SettingsFile();
-        ASSERT_FALSE(ColleaguesCopy(
-                         t.b, ini, [&] { return d.string(); }, 0660)
-                         .empty());
         const std::string privateBefore = FolderState(aOwn);
         const ColleagueOnCall b(t.b, [&] {
             std::error_code ec;
@@ -469,9 +483,7 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
                 return out;
             },
             &told));
-        std::vector<std::string> lines;
-        for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
-            lines.push_back(told.substr(at, end - at));
+        const std::vector<std::string> lines = LinesOf(told);
         ASSERT_EQ(lines.size(), 7u) << told;
         EXPECT_EQ(lines[0].find("data folder"), std::string::npos) << lines[0];
         EXPECT_EQ(lines[1], "form: ") << "the form opens on the class's folder";
@@ -524,23 +536,15 @@ TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThe
         test::FixtureGame game("file_swap", {.banks = 1, .currentCycle = 7});
         const fs::path classDir = game.Folder();
         const fs::path d = classDir / "d", d2 = classDir / "d2";
-        fs::create_directory(d);
+        const std::string classBytes = DecisionsInColleaguesFolder(t, game, d);
+        ASSERT_FALSE(classBytes.empty()) << "B could not name its folder";
         fs::create_directory(d2);
-        const std::string classBytes = ReadAll(game.DecisionFile());
-        fs::rename(game.DecisionFile(), d / "DECIS01.TLX");
         std::string otherBytes = classBytes;
         std::memcpy(otherBytes.data() + 4 * 4001, &kTheirs, 4);
         WriteAll(d2 / "DECIS01.TLX", otherBytes);
-        for (const fs::path& dir : {d, d2}) {
-            test::Share(dir / "DECIS01.TLX", t.b.uid, t.classGroup, 0660);
-            test::Share(dir, t.b.uid, t.classGroup, 02770);
-        }
-        test::Share(classDir, 0, t.classGroup, 02770);
-        test::Share(classDir / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
+        test::Share(d2 / "DECIS01.TLX", t.b.uid, t.classGroup, 0660);
+        test::Share(d2, t.b.uid, t.classGroup, 02770);
         const std::string ini = game.SettingsFile();
-        ASSERT_FALSE(ColleaguesCopy(
-                         t.b, ini, [&] { return d.string(); }, 0660)
-                         .empty());
         const ColleagueOnCall b(t.b, [&] {
             std::error_code ec;
             if (row.swapFolder) {
@@ -598,9 +602,7 @@ TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThe
                 return out;
             },
             &told));
-        std::vector<std::string> lines;
-        for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
-            lines.push_back(told.substr(at, end - at));
+        const std::vector<std::string> lines = LinesOf(told);
         ASSERT_EQ(lines.size(), row.swapFolder ? 6u : 4u) << told;
         EXPECT_EQ(lines[0], "form: ") << "the form opens on the class's folder";
         EXPECT_EQ(lines[1], "move: made");
