@@ -13,7 +13,10 @@
 #include "commands/main_commands.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/registry_store.h"
+#include "printing/recording_device.h"
 #include "state/period_tables.h"
+#include "support/print_everything.h"
 
 namespace tlx::test {
 
@@ -85,6 +88,17 @@ struct Program {
     FakeHost host;
     MainCommands commands{gs, host};
 };
+
+// The report dialog, once host opens it, prints every report of the run with its CSV files on a
+// device that only keeps the pages: a teacher's Print with every box ticked.
+inline void PrintEverythingWhenAsked(FakeHost& host) {
+    host.hasReports = true;
+    host.onReport = [](GameState& gs) {
+        RecordingDevice device;
+        RegistryStore registry;
+        PrintEveryReport(gs, device, registry, true);
+    };
+}
 
 inline std::string Key(const std::filesystem::path& folder, const std::string& section,
                        const std::string& key) {

@@ -190,12 +190,7 @@ TEST(MainCommandsTest, APrintOntoAFullDiskEndsWithWhatFillsTheFolder) {
             while (std::fwrite(filler.data(), 1, filler.size(), f) == filler.size() && std::fflush(f) == 0) {
             }
             std::fclose(f);
-            p.host.hasReports = true;
-            p.host.onReport = [](GameState& gs) {
-                RecordingDevice device;
-                RegistryStore registry;
-                test::PrintEveryReport(gs, device, registry, true);
-            };
+            test::PrintEverythingWhenAsked(p.host);
             p.commands.PrintReports();
             return p.commands.View().status;
         },
