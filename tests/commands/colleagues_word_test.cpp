@@ -122,6 +122,28 @@ std::vector<std::string> LinesOf(const std::string& told) {
     return lines;
 }
 
+// What a step of A's tells, as a line "what: text".
+using Say = std::function<void(const char* what, const std::string& text)>;
+
+// Starts A's program in classDir, in a child process of A's account, and runs steps on it: what
+// they told, a line a step, in *told; false where the child failed.
+bool TellAsA(const test::KnownTeachers& t, const fs::path& classDir,
+             const std::function<void(Program& p, const Say& say)>& steps, std::string* told) {
+    return test::AsUser(
+        t.a, classDir,
+        [&] {
+            std::string out;
+            const Say say = [&](const char* what, const std::string& text) {
+                out += std::string(what) + ": " + text + "\n";
+            };
+            Program p(classDir);
+            p.commands.Startup();
+            steps(p, say);
+            return out;
+        },
+        told);
+}
+
 // B, who may write the class's settings file, names A's private games folder as the class game's
 // data folder: by its whole path, by "../", and through a link of B's in the class folder (to A's
 // folder, or to the class folder itself). B
@@ -190,15 +212,9 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
             ShellQuoted(ini);
 
         std::string told;
-        ASSERT_TRUE(test::AsUser(
-            t.a, classDir,
-            [&] {
-                std::string out;
-                const auto say = [&](const char* what, const std::string& text) {
-                    out += std::string(what) + ": " + text + "\n";
-                };
-                Program p(classDir);
-                p.commands.Startup();
+        ASSERT_TRUE(TellAsA(
+            t, classDir,
+            [&](Program& p, const Say& say) {
                 // A run of the class's game before B's word: its reports wait to be printed.
                 p.commands.RunButton();
                 say("first run", p.commands.View().status);
@@ -244,7 +260,6 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
                 r.commands.Startup();
                 r.commands.RunButton();
                 say("after", r.commands.View().status);
-                return out;
             },
             &told));
         // What each command told, line by line.
@@ -401,6 +416,38 @@ class ColleagueOnCall {
     pid_t pid_ = -1;
 };
 
+// A's decision form, in the stories where B moves something after the form has read the file.
+struct FormAcrossAMove {
+    DecisionFileAccess access;
+    std::unique_ptr<DecisionTable> table = std::make_unique<DecisionTable>();
+    DecisionImage base;
+};
+
+// The form's steps on gs, each told through say: it reads the file ("form"), typed is typed at
+// value 4001, B makes its move ("move"), and Save is pressed twice ("save", "save again"). A save's
+// line ends with " [the typed value went]" where the form lost the typed value, then with what marks
+// tells of the save's clashes and of the files. The form, for the steps after.
+FormAcrossAMove SaveTwiceAcrossAMove(
+    GameState& gs, float typed, const ColleagueOnCall& b, const Say& say,
+    const std::function<std::string(const std::vector<DecisionBlock>& conflicts)>& marks = nullptr) {
+    FormAcrossAMove form;
+    form.access = GameDecisionFileAccess(gs.settings, gs.catalogue);
+    DecisionStatus& status = gs.decisionStatus;
+    form.access.Read(*form.table, status);
+    say("form", status.gdecstatus);
+    form.base = CopyDecisionImage(*form.table);
+    form.table->gdecbuf(4001) = typed;
+    say("move", b.Call() ? "made" : "failed");
+    for (const char* save : {"save", "save again"}) {
+        std::vector<DecisionBlock> conflicts;
+        const bool saved = form.access.SaveChanged(*form.table, status, form.base, &conflicts);
+        say(save, (saved ? "saved " : "") + status.gdecstatus + status.gdecwriteadvice.Command() +
+                      (form.table->gdecbuf(4001).f() == typed ? "" : " [the typed value went]") +
+                      (marks ? marks(conflicts) : ""));
+    }
+    return form;
+}
+
 // The class folder is not sticky, so B may rename A's own folder in it. B's folder d holds the
 // class game's decisions and B's word in the settings file names it; A's form opens on it, and then
 // B moves d aside and puts A's private folder (or B's link to it) at its name. A's save, and A's
@@ -447,40 +494,17 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
         });
 
         std::string told;
-        ASSERT_TRUE(test::AsUser(
-            t.a, classDir,
-            [&] {
-                std::string out;
-                const auto say = [&](const char* what, const std::string& text) {
-                    out += std::string(what) + ": " + text + "\n";
-                };
-                Program p(classDir);
-                p.commands.Startup();
+        ASSERT_TRUE(TellAsA(
+            t, classDir,
+            [&](Program& p, const Say& say) {
                 say("start", p.commands.View().status);
-                p.host.onDecisions = [&](GameState& gs) {
-                    DecisionFileAccess access = GameDecisionFileAccess(gs.settings, gs.catalogue);
-                    auto table = std::make_unique<DecisionTable>();
-                    DecisionStatus& status = gs.decisionStatus;
-                    access.Read(*table, status);
-                    say("form", status.gdecstatus);
-                    DecisionImage base = CopyDecisionImage(*table);
-                    table->gdecbuf(4001) = 8.0f;
-                    say("move", b.Call() ? "made" : "failed");
-                    for (const char* save : {"save", "save again"}) {
-                        std::vector<DecisionBlock> conflicts;
-                        const bool saved = access.SaveChanged(*table, status, base, &conflicts);
-                        say(save, (saved ? "saved " : "") + status.gdecstatus +
-                                      status.gdecwriteadvice.Command() +
-                                      (table->gdecbuf(4001).f() == 8.0f ? "" : " [the typed value went]"));
-                    }
-                };
+                p.host.onDecisions = [&](GameState& gs) { SaveTwiceAcrossAMove(gs, 8.0f, b, say); };
                 p.commands.EnterDecisions();
                 // The Options dialog's close and a Run in the same state.
                 p.commands.SetOptions();
                 say("options closed", p.commands.View().status);
                 p.commands.RunButton();
                 say("run", p.commands.View().status);
-                return out;
             },
             &told));
         const std::vector<std::string> lines = LinesOf(told);
@@ -561,45 +585,30 @@ TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThe
         const std::string reachedBefore = row.swapFolder ? otherBytes : classBytes;
 
         std::string told;
-        ASSERT_TRUE(test::AsUser(
-            t.a, classDir,
-            [&] {
-                std::string out;
-                const auto say = [&](const char* what, const std::string& text) {
-                    out += std::string(what) + ": " + text + "\n";
-                };
-                Program p(classDir);
-                p.commands.Startup();
+        ASSERT_TRUE(TellAsA(
+            t, classDir,
+            [&](Program& p, const Say& say) {
                 p.host.onDecisions = [&](GameState& gs) {
-                    DecisionFileAccess access = GameDecisionFileAccess(gs.settings, gs.catalogue);
-                    auto table = std::make_unique<DecisionTable>();
-                    DecisionStatus& status = gs.decisionStatus;
-                    access.Read(*table, status);
-                    say("form", status.gdecstatus);
-                    DecisionImage base = CopyDecisionImage(*table);
-                    table->gdecbuf(4001) = kTyped;
-                    say("move", b.Call() ? "made" : "failed");
-                    for (const char* save : {"save", "save again"}) {
-                        std::vector<DecisionBlock> conflicts;
-                        const bool saved = access.SaveChanged(*table, status, base, &conflicts);
-                        say(save,
-                            (saved ? "saved " : "") + status.gdecstatus + status.gdecwriteadvice.Command() +
-                                (conflicts.empty() ? "" : " [a clash]") +
-                                (table->gdecbuf(4001).f() == kTyped ? "" : " [the typed value went]") +
-                                (ReadAll(reached / "DECIS01.TLX") == reachedBefore ? "" : " [written]"));
-                    }
+                    FormAcrossAMove form = SaveTwiceAcrossAMove(
+                        gs, kTyped, b, say, [&](const std::vector<DecisionBlock>& conflicts) {
+                            return std::string(conflicts.empty() ? "" : " [a clash]") +
+                                   (ReadAll(reached / "DECIS01.TLX") == reachedBefore ? "" : " [written]");
+                        });
                     if (!row.swapFolder) return;
                     // Revert to Saved shows what stands there now; a save after it goes there.
-                    access.Read(*table, status);
-                    base = CopyDecisionImage(*table);
-                    say("revert", table->gdecbuf(4001).f() == kTheirs ? "shows B's file" : "shows another");
-                    table->gdecbuf(4001) = kTyped;
+                    DecisionStatus& status = gs.decisionStatus;
+                    form.access.Read(*form.table, status);
+                    form.base = CopyDecisionImage(*form.table);
+                    say("revert",
+                        form.table->gdecbuf(4001).f() == kTheirs ? "shows B's file" : "shows another");
+                    form.table->gdecbuf(4001) = kTyped;
                     std::vector<DecisionBlock> conflicts;
                     say("save after the revert",
-                        access.SaveChanged(*table, status, base, &conflicts) ? "saved" : status.gdecstatus);
+                        form.access.SaveChanged(*form.table, status, form.base, &conflicts)
+                            ? "saved"
+                            : status.gdecstatus);
                 };
                 p.commands.EnterDecisions();
-                return out;
             },
             &told));
         const std::vector<std::string> lines = LinesOf(told);
