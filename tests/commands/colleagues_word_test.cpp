@@ -60,13 +60,7 @@ std::string FolderState(const fs::path& dir) {
 // Prints every report of the run the report dialog opens on, with the banks' CSV files.
 void PrintEverything(GameState& gs) {
     RecordingDevice device;
-    RegistryStore registry;
-    test::QuietPrintHost host;
-    const ReportPages pages{};
-    PrintJobContext ctx{device, registry, pages, host};
-    ReportDialogModel dialog;
-    ReportDialogLoad(gs, dialog);
-    ReportDialogPrint(gs, dialog, ctx);
+    test::PrintAsTheDialogOpens(gs, device, ReportPages{});
 }
 
 // The command a status line ends with, after "with: ".

@@ -89,6 +89,21 @@ struct Program {
     MainCommands commands{gs, host};
 };
 
+// Prints the run result of gs as the report dialog opens on it, with the choices it opens with
+// (changed by choose, where given), on device with pages: the dialog as the print left it.
+inline ReportDialogModel PrintAsTheDialogOpens(
+    GameState& gs, PrintDevice& device, const ReportPages& pages,
+    const std::function<void(ReportDialogModel&)>& choose = nullptr) {
+    RegistryStore registry;
+    QuietPrintHost host;
+    PrintJobContext ctx{device, registry, pages, host};
+    ReportDialogModel dialog;
+    ReportDialogLoad(gs, dialog);
+    if (choose) choose(dialog);
+    ReportDialogPrint(gs, dialog, ctx);
+    return dialog;
+}
+
 // The report dialog, once host opens it, prints every report of the run with its CSV files on a
 // device that only keeps the pages: a teacher's Print with every box ticked.
 inline void PrintEverythingWhenAsked(FakeHost& host) {

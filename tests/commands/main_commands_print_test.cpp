@@ -683,14 +683,8 @@ TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesThePrintsWhoseCsvFilesItChang
         // Every page of every bank on the printer, with the CSV files.
         p.host.onReport = [](GameState& gs) {
             RecordingDevice device;
-            RegistryStore registry;
-            test::QuietPrintHost host;
-            const ReportPages pages = StandardReportPages();
-            PrintJobContext ctx{device, registry, pages, host};
-            ReportDialogModel dialog;
-            ReportDialogLoad(gs, dialog);
-            dialog.createSpreadsheets = true;
-            ReportDialogPrint(gs, dialog, ctx);
+            test::PrintAsTheDialogOpens(gs, device, StandardReportPages(),
+                                        [](ReportDialogModel& dialog) { dialog.createSpreadsheets = true; });
         };
         auto runAndPrint = [&](const char* quarter) {
             ASSERT_TRUE(p.commands.PeriodLeave(quarter));
