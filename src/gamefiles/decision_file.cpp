@@ -198,6 +198,16 @@ GameFileSpot PlaceDecisionFile(const GameSettings& settings, int gamenumber, std
     return none;
 }
 
+// A decision file whose bytes are no decisions to show: the file layer's words for why (or, where it
+// has none, fallback), and that nothing of the file is shown, run or saved over until mended (what
+// mends it: "it can be read", "it is restored").
+void RefuseDecisionFile(DecisionStatus& status, std::string why, const std::string& fallback,
+                        const std::string& mended) {
+    status.gdecread = DecisionFileRead::Unreadable;
+    if (why.empty()) why = fallback;
+    status.gdecstatus = why + "; its decisions are not shown, and nothing is saved over it until " + mended;
+}
+
 }  // namespace
 
 void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
@@ -238,21 +248,16 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
         }
         // The file holds the game's decisions all the same, a colleague's perhaps: none is shown
         // in their place, and nothing is saved over them.
-        status.gdecread = DecisionFileRead::Unreadable;
-        std::string why = ReadRefusal("The decision file", spot, &status.gdecwriteadvice);
-        if (why.empty()) why = "The decision file " + table.gdecfile + " could not be read";
-        status.gdecstatus =
-            why + "; its decisions are not shown, and nothing is saved over it until it can be read";
+        RefuseDecisionFile(status, ReadRefusal("The decision file", spot, &status.gdecwriteadvice),
+                           "The decision file " + table.gdecfile + " could not be read", "it can be read");
         return;
     }
     if (size > kMaxWholeFileBytes) {
         // No decision file grows this large: something else filled it, and its first bytes are no
         // one's decisions. Nothing of it is shown, run or saved over.
-        status.gdecread = DecisionFileRead::Unreadable;
-        std::string why = UnreadableText("The decision file", spot, &status.gdecwriteadvice);
-        if (why.empty()) why = "The decision file " + table.gdecfile + " is too large for a game file";
-        status.gdecstatus =
-            why + "; its decisions are not shown, and nothing is saved over it until it is restored";
+        RefuseDecisionFile(status, UnreadableText("The decision file", spot, &status.gdecwriteadvice),
+                           "The decision file " + table.gdecfile + " is too large for a game file",
+                           "it is restored");
         return;
     }
     DecodeDecisionImage(table, bytes);

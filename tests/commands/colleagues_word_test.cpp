@@ -60,13 +60,7 @@ std::string FolderState(const fs::path& dir) {
 // Prints every report of the run the report dialog opens on, with the banks' CSV files.
 void PrintEverything(GameState& gs) {
     RecordingDevice device;
-    RegistryStore registry;
-    test::QuietPrintHost host;
-    const ReportPages pages{};
-    PrintJobContext ctx{device, registry, pages, host};
-    ReportDialogModel dialog;
-    ReportDialogLoad(gs, dialog);
-    ReportDialogPrint(gs, dialog, ctx);
+    test::PrintAsTheDialogOpens(gs, device, ReportPages{});
 }
 
 // The command a status line ends with, after "with: ".
@@ -96,6 +90,52 @@ std::string ColleaguesCopy(const test::TestUser& b, const std::string& ini,
             &said))
         return {};
     return said;
+}
+
+// The class folder of game, root's and the class's, in which B's folder d holds the class game's
+// decision file, and B's word in A's settings file names d as the game's data folder: A's decision
+// form opens on d. The decision file's bytes; empty where B could not write its word.
+std::string DecisionsInColleaguesFolder(const test::KnownTeachers& t, const test::FixtureGame& game,
+                                        const fs::path& d) {
+    fs::create_directory(d);
+    const std::string classBytes = ReadAll(game.DecisionFile());
+    fs::rename(game.DecisionFile(), d / "DECIS01.TLX");
+    test::Share(d / "DECIS01.TLX", t.b.uid, t.classGroup, 0660);
+    test::Share(d, t.b.uid, t.classGroup, 02770);
+    test::Share(game.Folder(), 0, t.classGroup, 02770);
+    test::Share(game.Folder() / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
+    const auto namesD = [&] { return d.string(); };
+    return ColleaguesCopy(t.b, game.SettingsFile(), namesD, 0660).empty() ? std::string() : classBytes;
+}
+
+// told, a line a step.
+std::vector<std::string> LinesOf(const std::string& told) {
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(told.substr(at, end - at));
+    return lines;
+}
+
+// What a step of A's tells, as a line "what: text".
+using Say = std::function<void(const char* what, const std::string& text)>;
+
+// Starts A's program in classDir, in a child process of A's account, and runs steps on it: what
+// they told, a line a step, in *told; false where the child failed.
+bool TellAsA(const test::KnownTeachers& t, const fs::path& classDir,
+             const std::function<void(Program& p, const Say& say)>& steps, std::string* told) {
+    return test::AsUser(
+        t.a, classDir,
+        [&] {
+            std::string out;
+            const Say say = [&](const char* what, const std::string& text) {
+                out += std::string(what) + ": " + text + "\n";
+            };
+            Program p(classDir);
+            p.commands.Startup();
+            steps(p, say);
+            return out;
+        },
+        told);
 }
 
 // B, who may write the class's settings file, names A's private games folder as the class game's
@@ -166,15 +206,9 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
             ShellQuoted(ini);
 
         std::string told;
-        ASSERT_TRUE(test::AsUser(
-            t.a, classDir,
-            [&] {
-                std::string out;
-                const auto say = [&](const char* what, const std::string& text) {
-                    out += std::string(what) + ": " + text + "\n";
-                };
-                Program p(classDir);
-                p.commands.Startup();
+        ASSERT_TRUE(TellAsA(
+            t, classDir,
+            [&](Program& p, const Say& say) {
                 // A run of the class's game before B's word: its reports wait to be printed.
                 p.commands.RunButton();
                 say("first run", p.commands.View().status);
@@ -220,13 +254,10 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
                 r.commands.Startup();
                 r.commands.RunButton();
                 say("after", r.commands.View().status);
-                return out;
             },
             &told));
         // What each command told, line by line.
-        std::vector<std::string> lines;
-        for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
-            lines.push_back(told.substr(at, end - at));
+        const std::vector<std::string> lines = LinesOf(told);
         ASSERT_EQ(lines.size(), 10u) << told;
         EXPECT_TRUE(lines[0].starts_with("first run: Finished Running Cycle 2.3")) << lines[0];
         for (size_t i : {1, 2, 3, 4, 5, 6}) {
@@ -379,6 +410,38 @@ class ColleagueOnCall {
     pid_t pid_ = -1;
 };
 
+// A's decision form, in the stories where B moves something after the form has read the file.
+struct FormAcrossAMove {
+    DecisionFileAccess access;
+    std::unique_ptr<DecisionTable> table = std::make_unique<DecisionTable>();
+    DecisionImage base;
+};
+
+// The form's steps on gs, each told through say: it reads the file ("form"), typed is typed at
+// value 4001, B makes its move ("move"), and Save is pressed twice ("save", "save again"). A save's
+// line ends with " [the typed value went]" where the form lost the typed value, then with what marks
+// tells of the save's clashes and of the files. The form, for the steps after.
+FormAcrossAMove SaveTwiceAcrossAMove(
+    GameState& gs, float typed, const ColleagueOnCall& b, const Say& say,
+    const std::function<std::string(const std::vector<DecisionBlock>& conflicts)>& marks = nullptr) {
+    FormAcrossAMove form;
+    form.access = GameDecisionFileAccess(gs.settings, gs.catalogue);
+    DecisionStatus& status = gs.decisionStatus;
+    form.access.Read(*form.table, status);
+    say("form", status.gdecstatus);
+    form.base = CopyDecisionImage(*form.table);
+    form.table->gdecbuf(4001) = typed;
+    say("move", b.Call() ? "made" : "failed");
+    for (const char* save : {"save", "save again"}) {
+        std::vector<DecisionBlock> conflicts;
+        const bool saved = form.access.SaveChanged(*form.table, status, form.base, &conflicts);
+        say(save, (saved ? "saved " : "") + status.gdecstatus + status.gdecwriteadvice.Command() +
+                      (form.table->gdecbuf(4001).f() == typed ? "" : " [the typed value went]") +
+                      (marks ? marks(conflicts) : ""));
+    }
+    return form;
+}
+
 // The class folder is not sticky, so B may rename A's own folder in it. B's folder d holds the
 // class game's decisions and B's word in the settings file names it; A's form opens on it, and then
 // B moves d aside and puts A's private folder (or B's link to it) at its name. A's save, and A's
@@ -401,10 +464,9 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
         test::FixtureGame game("folder_swap", {.banks = 1, .currentCycle = 7});
         const fs::path classDir = game.Folder();
         const fs::path d = classDir / "d", aOwn = classDir / "a_own";
-        fs::create_directory(d);
+        const std::string classBytes = DecisionsInColleaguesFolder(t, game, d);
+        ASSERT_FALSE(classBytes.empty()) << "B could not name its folder";
         fs::create_directory(aOwn);
-        const std::string classBytes = ReadAll(game.DecisionFile());
-        fs::rename(game.DecisionFile(), d / "DECIS01.TLX");
         {
             std::string bytes = classBytes;
             std::memcpy(bytes.data() + 4 * 5000, &kPrivateValue, 4);
@@ -412,14 +474,7 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
         }
         test::Share(aOwn / "DECIS01.TLX", t.a.uid, t.a.gid, 0600);
         test::Share(aOwn, t.a.uid, t.a.gid, 0700);
-        test::Share(d / "DECIS01.TLX", t.b.uid, t.classGroup, 0660);
-        test::Share(d, t.b.uid, t.classGroup, 02770);
-        test::Share(classDir, 0, t.classGroup, 02770);
-        test::Share(classDir / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
         const std::string ini = game.SettingsFile();
-        ASSERT_FALSE(ColleaguesCopy(
-                         t.b, ini, [&] { return d.string(); }, 0660)
-                         .empty());
         const std::string privateBefore = FolderState(aOwn);
         const ColleagueOnCall b(t.b, [&] {
             std::error_code ec;
@@ -433,45 +488,20 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
         });
 
         std::string told;
-        ASSERT_TRUE(test::AsUser(
-            t.a, classDir,
-            [&] {
-                std::string out;
-                const auto say = [&](const char* what, const std::string& text) {
-                    out += std::string(what) + ": " + text + "\n";
-                };
-                Program p(classDir);
-                p.commands.Startup();
+        ASSERT_TRUE(TellAsA(
+            t, classDir,
+            [&](Program& p, const Say& say) {
                 say("start", p.commands.View().status);
-                p.host.onDecisions = [&](GameState& gs) {
-                    DecisionFileAccess access = GameDecisionFileAccess(gs.settings, gs.catalogue);
-                    auto table = std::make_unique<DecisionTable>();
-                    DecisionStatus& status = gs.decisionStatus;
-                    access.Read(*table, status);
-                    say("form", status.gdecstatus);
-                    DecisionImage base = CopyDecisionImage(*table);
-                    table->gdecbuf(4001) = 8.0f;
-                    say("move", b.Call() ? "made" : "failed");
-                    for (const char* save : {"save", "save again"}) {
-                        std::vector<DecisionBlock> conflicts;
-                        const bool saved = access.SaveChanged(*table, status, base, &conflicts);
-                        say(save, (saved ? "saved " : "") + status.gdecstatus +
-                                      status.gdecwriteadvice.Command() +
-                                      (table->gdecbuf(4001).f() == 8.0f ? "" : " [the typed value went]"));
-                    }
-                };
+                p.host.onDecisions = [&](GameState& gs) { SaveTwiceAcrossAMove(gs, 8.0f, b, say); };
                 p.commands.EnterDecisions();
                 // The Options dialog's close and a Run in the same state.
                 p.commands.SetOptions();
                 say("options closed", p.commands.View().status);
                 p.commands.RunButton();
                 say("run", p.commands.View().status);
-                return out;
             },
             &told));
-        std::vector<std::string> lines;
-        for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
-            lines.push_back(told.substr(at, end - at));
+        const std::vector<std::string> lines = LinesOf(told);
         ASSERT_EQ(lines.size(), 7u) << told;
         EXPECT_EQ(lines[0].find("data folder"), std::string::npos) << lines[0];
         EXPECT_EQ(lines[1], "form: ") << "the form opens on the class's folder";
@@ -524,23 +554,15 @@ TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThe
         test::FixtureGame game("file_swap", {.banks = 1, .currentCycle = 7});
         const fs::path classDir = game.Folder();
         const fs::path d = classDir / "d", d2 = classDir / "d2";
-        fs::create_directory(d);
+        const std::string classBytes = DecisionsInColleaguesFolder(t, game, d);
+        ASSERT_FALSE(classBytes.empty()) << "B could not name its folder";
         fs::create_directory(d2);
-        const std::string classBytes = ReadAll(game.DecisionFile());
-        fs::rename(game.DecisionFile(), d / "DECIS01.TLX");
         std::string otherBytes = classBytes;
         std::memcpy(otherBytes.data() + 4 * 4001, &kTheirs, 4);
         WriteAll(d2 / "DECIS01.TLX", otherBytes);
-        for (const fs::path& dir : {d, d2}) {
-            test::Share(dir / "DECIS01.TLX", t.b.uid, t.classGroup, 0660);
-            test::Share(dir, t.b.uid, t.classGroup, 02770);
-        }
-        test::Share(classDir, 0, t.classGroup, 02770);
-        test::Share(classDir / "GAMEINI.TLX", t.a.uid, t.classGroup, 0664);
+        test::Share(d2 / "DECIS01.TLX", t.b.uid, t.classGroup, 0660);
+        test::Share(d2, t.b.uid, t.classGroup, 02770);
         const std::string ini = game.SettingsFile();
-        ASSERT_FALSE(ColleaguesCopy(
-                         t.b, ini, [&] { return d.string(); }, 0660)
-                         .empty());
         const ColleagueOnCall b(t.b, [&] {
             std::error_code ec;
             if (row.swapFolder) {
@@ -557,50 +579,33 @@ TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThe
         const std::string reachedBefore = row.swapFolder ? otherBytes : classBytes;
 
         std::string told;
-        ASSERT_TRUE(test::AsUser(
-            t.a, classDir,
-            [&] {
-                std::string out;
-                const auto say = [&](const char* what, const std::string& text) {
-                    out += std::string(what) + ": " + text + "\n";
-                };
-                Program p(classDir);
-                p.commands.Startup();
+        ASSERT_TRUE(TellAsA(
+            t, classDir,
+            [&](Program& p, const Say& say) {
                 p.host.onDecisions = [&](GameState& gs) {
-                    DecisionFileAccess access = GameDecisionFileAccess(gs.settings, gs.catalogue);
-                    auto table = std::make_unique<DecisionTable>();
-                    DecisionStatus& status = gs.decisionStatus;
-                    access.Read(*table, status);
-                    say("form", status.gdecstatus);
-                    DecisionImage base = CopyDecisionImage(*table);
-                    table->gdecbuf(4001) = kTyped;
-                    say("move", b.Call() ? "made" : "failed");
-                    for (const char* save : {"save", "save again"}) {
-                        std::vector<DecisionBlock> conflicts;
-                        const bool saved = access.SaveChanged(*table, status, base, &conflicts);
-                        say(save,
-                            (saved ? "saved " : "") + status.gdecstatus + status.gdecwriteadvice.Command() +
-                                (conflicts.empty() ? "" : " [a clash]") +
-                                (table->gdecbuf(4001).f() == kTyped ? "" : " [the typed value went]") +
-                                (ReadAll(reached / "DECIS01.TLX") == reachedBefore ? "" : " [written]"));
-                    }
+                    FormAcrossAMove form = SaveTwiceAcrossAMove(
+                        gs, kTyped, b, say, [&](const std::vector<DecisionBlock>& conflicts) {
+                            return std::string(conflicts.empty() ? "" : " [a clash]") +
+                                   (ReadAll(reached / "DECIS01.TLX") == reachedBefore ? "" : " [written]");
+                        });
                     if (!row.swapFolder) return;
                     // Revert to Saved shows what stands there now; a save after it goes there.
-                    access.Read(*table, status);
-                    base = CopyDecisionImage(*table);
-                    say("revert", table->gdecbuf(4001).f() == kTheirs ? "shows B's file" : "shows another");
-                    table->gdecbuf(4001) = kTyped;
+                    DecisionStatus& status = gs.decisionStatus;
+                    form.access.Read(*form.table, status);
+                    form.base = CopyDecisionImage(*form.table);
+                    say("revert",
+                        form.table->gdecbuf(4001).f() == kTheirs ? "shows B's file" : "shows another");
+                    form.table->gdecbuf(4001) = kTyped;
                     std::vector<DecisionBlock> conflicts;
                     say("save after the revert",
-                        access.SaveChanged(*table, status, base, &conflicts) ? "saved" : status.gdecstatus);
+                        form.access.SaveChanged(*form.table, status, form.base, &conflicts)
+                            ? "saved"
+                            : status.gdecstatus);
                 };
                 p.commands.EnterDecisions();
-                return out;
             },
             &told));
-        std::vector<std::string> lines;
-        for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
-            lines.push_back(told.substr(at, end - at));
+        const std::vector<std::string> lines = LinesOf(told);
         ASSERT_EQ(lines.size(), row.swapFolder ? 6u : 4u) << told;
         EXPECT_EQ(lines[0], "form: ") << "the form opens on the class's folder";
         EXPECT_EQ(lines[1], "move: made");

@@ -602,14 +602,8 @@ TEST(HandEditedSettingsTest, QuotedAndUnusableValuesAreReadAsTheGameUsesThem) {
 class PrintingWindow : public test::QuietWindow {
   public:
     bool ShowReportDialog(GameState& gs, std::function<void()> closed) override {
-        RegistryStore registry;
-        test::QuietPrintHost host;
-        const ReportPages pages{};
-        PrintJobContext ctx{device, registry, pages, host};
-        ReportDialogModel dialog;
-        ReportDialogLoad(gs, dialog);
-        dialog.createSpreadsheets = false;
-        ReportDialogPrint(gs, dialog, ctx);
+        test::PrintAsTheDialogOpens(gs, device, ReportPages{},
+                                    [](ReportDialogModel& dialog) { dialog.createSpreadsheets = false; });
         closed();
         return true;
     }

@@ -13,7 +13,10 @@
 #include "commands/main_commands.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
+#include "platform/registry_store.h"
+#include "printing/recording_device.h"
 #include "state/period_tables.h"
+#include "support/print_everything.h"
 
 namespace tlx::test {
 
@@ -85,6 +88,32 @@ struct Program {
     FakeHost host;
     MainCommands commands{gs, host};
 };
+
+// Prints the run result of gs as the report dialog opens on it, with the choices it opens with
+// (changed by choose, where given), on device with pages: the dialog as the print left it.
+inline ReportDialogModel PrintAsTheDialogOpens(
+    GameState& gs, PrintDevice& device, const ReportPages& pages,
+    const std::function<void(ReportDialogModel&)>& choose = nullptr) {
+    RegistryStore registry;
+    QuietPrintHost host;
+    PrintJobContext ctx{device, registry, pages, host};
+    ReportDialogModel dialog;
+    ReportDialogLoad(gs, dialog);
+    if (choose) choose(dialog);
+    ReportDialogPrint(gs, dialog, ctx);
+    return dialog;
+}
+
+// The report dialog, once host opens it, prints every report of the run with its CSV files on a
+// device that only keeps the pages: a teacher's Print with every box ticked.
+inline void PrintEverythingWhenAsked(FakeHost& host) {
+    host.hasReports = true;
+    host.onReport = [](GameState& gs) {
+        RecordingDevice device;
+        RegistryStore registry;
+        PrintEveryReport(gs, device, registry, true);
+    };
+}
 
 inline std::string Key(const std::filesystem::path& folder, const std::string& section,
                        const std::string& key) {

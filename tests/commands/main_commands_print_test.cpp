@@ -190,12 +190,7 @@ TEST(MainCommandsTest, APrintOntoAFullDiskEndsWithWhatFillsTheFolder) {
             while (std::fwrite(filler.data(), 1, filler.size(), f) == filler.size() && std::fflush(f) == 0) {
             }
             std::fclose(f);
-            p.host.hasReports = true;
-            p.host.onReport = [](GameState& gs) {
-                RecordingDevice device;
-                RegistryStore registry;
-                test::PrintEveryReport(gs, device, registry, true);
-            };
+            test::PrintEverythingWhenAsked(p.host);
             p.commands.PrintReports();
             return p.commands.View().status;
         },
@@ -688,14 +683,8 @@ TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesThePrintsWhoseCsvFilesItChang
         // Every page of every bank on the printer, with the CSV files.
         p.host.onReport = [](GameState& gs) {
             RecordingDevice device;
-            RegistryStore registry;
-            test::QuietPrintHost host;
-            const ReportPages pages = StandardReportPages();
-            PrintJobContext ctx{device, registry, pages, host};
-            ReportDialogModel dialog;
-            ReportDialogLoad(gs, dialog);
-            dialog.createSpreadsheets = true;
-            ReportDialogPrint(gs, dialog, ctx);
+            test::PrintAsTheDialogOpens(gs, device, StandardReportPages(),
+                                        [](ReportDialogModel& dialog) { dialog.createSpreadsheets = true; });
         };
         auto runAndPrint = [&](const char* quarter) {
             ASSERT_TRUE(p.commands.PeriodLeave(quarter));

@@ -108,6 +108,30 @@ void RemoveLocks(const fs::path& folder) {
         if (e.path().filename().string().starts_with(".")) fs::remove(e.path());
 }
 
+// A game of one bank at 2.3 in a folder of its own: where each refusal here is met.
+const test::FixtureOptions kOneBankAt23{.banks = 1, .currentCycle = 7, .highCycle = 7};
+
+// Who a game's folder or file is left to, and its mode.
+struct Left {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+};
+
+// The game's folder, settings file and decision file left as a class leaves them, and no lock file
+// of the set-up's in the folder.
+void LeaveGame(const test::FixtureGame& game, const Left& folder, const Left& ini, const Left& dec) {
+    RemoveLocks(game.Folder());
+    test::Share(game.Folder(), folder.owner, folder.group, folder.mode);
+    test::Share(game.SettingsFile(), ini.owner, ini.group, ini.mode);
+    test::Share(game.DecisionFile(), dec.owner, dec.group, dec.mode);
+}
+
+// text, a cause or a command, with FOLDER filled in with folder's path.
+std::string WithFolder(const std::string& text, const fs::path& folder) {
+    return test::FillIn(text, {{"FOLDER", folder.string()}});
+}
+
 // The command a teacher copies from a message: everything after its last " with: ".
 std::string LastCommandIn(const std::string& said) {
     const size_t at = said.rfind(" with: ");
@@ -203,17 +227,10 @@ TEST(RefusalCommandTest, AnAccessListsEntryIsToldWithTheSetfaclThatMendsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::FixtureGame game("refusal_access_list", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+        test::FixtureGame game("refusal_access_list", kOneBankAt23);
         const fs::path folder = game.Folder();
-        auto withFolder = [&](std::string text) {
-            for (size_t at; (at = text.find("FOLDER")) != std::string::npos;)
-                text.replace(at, 6, folder.string());
-            return text;
-        };
-        RemoveLocks(folder);
-        test::Share(folder, t.a.uid, t.classGroup, 02775);
-        test::Share(game.SettingsFile(), t.a.uid, t.classGroup, 0664);
-        test::Share(game.DecisionFile(), t.a.uid, t.classGroup, 0664);
+        LeaveGame(game, {t.a.uid, t.classGroup, 02775}, {t.a.uid, t.classGroup, 0664},
+                  {t.a.uid, t.classGroup, 0664});
         const fs::path listed = c.folder ? folder : fs::path(game.DecisionFile());
         const uint32_t all = c.folder ? 7 : 6;
         ASSERT_TRUE(SetAccessList(listed, {{0x01, all, kNone},
@@ -225,11 +242,11 @@ TEST(RefusalCommandTest, AnAccessListsEntryIsToldWithTheSetfaclThatMendsIt) {
         std::string said;
         ASSERT_TRUE(test::AsUser(
             t.b, folder.parent_path(), [&] { return DecisionSaveSaid(folder); }, &said));
-        EXPECT_NE(said.find(withFolder(c.cause)), std::string::npos) << said;
+        EXPECT_NE(said.find(WithFolder(c.cause, folder)), std::string::npos) << said;
         EXPECT_EQ(said.find(kProgramHomeVariable), std::string::npos) << said;
         const std::vector<std::string> commands = CommandsIn(said);
         ASSERT_EQ(commands.size(), 1u) << said;
-        EXPECT_EQ(commands[0], withFolder(c.command)) << said;
+        EXPECT_EQ(commands[0], WithFolder(c.command, folder)) << said;
         if (std::system("command -v setfacl >/dev/null 2>&1") != 0) continue;  // the acl package is missing
         ASSERT_EQ(RunAs(t.a, folder.parent_path(), commands[0]), 0) << commands[0];
         std::string again;
@@ -246,7 +263,7 @@ TEST(RefusalCommandTest, AHeldLocksKillRunAsItsAccountLetsEverySaveThrough) {
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    test::FixtureGame game("held_lock_command", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+    test::FixtureGame game("held_lock_command", kOneBankAt23);
     const fs::path folder = game.Folder();
     struct Route {
         const char* name;
@@ -268,10 +285,8 @@ TEST(RefusalCommandTest, AHeldLocksKillRunAsItsAccountLetsEverySaveThrough) {
     };
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
-        RemoveLocks(folder);
-        test::Share(folder, t.a.uid, t.classGroup, 02775);
-        test::Share(game.SettingsFile(), t.a.uid, t.classGroup, 0664);
-        test::Share(game.DecisionFile(), t.a.uid, t.classGroup, 0664);
+        LeaveGame(game, {t.a.uid, t.classGroup, 02775}, {t.a.uid, t.classGroup, 0664},
+                  {t.a.uid, t.classGroup, 0664});
         test::LetEveryonePassTo(folder);
         const fs::path lockFile = folder / ("." + fs::path(route.file).filename().string() + ".lock");
         const pid_t holder = HoldLockAs(t.a, lockFile, "sleep 600 & sleep 600");
@@ -306,7 +321,7 @@ TEST(RefusalCommandTest, HoldersThatOutliveKillAreToldKillDashKill) {
     if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is missing";
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    test::FixtureGame game("held_lock_outlived", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+    test::FixtureGame game("held_lock_outlived", kOneBankAt23);
     const fs::path folder = game.Folder();
     const fs::path lockFile = folder / ".GAMEINI.TLX.lock";
     struct Holder {
@@ -415,22 +430,15 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
     };
     for (const Situation& s : situations) {
         SCOPED_TRACE(s.name);
-        test::FixtureGame game("refusal_command", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+        test::FixtureGame game("refusal_command", kOneBankAt23);
         const fs::path folder = game.Folder();
-        auto withFolder = [&](std::string text) {
-            for (size_t at; (at = text.find("FOLDER")) != std::string::npos;)
-                text.replace(at, 6, folder.string());
-            return text;
-        };
-        RemoveLocks(folder);
-        test::Share(game.SettingsFile(), s.owner.uid, s.iniGroup, s.iniMode);
-        test::Share(game.DecisionFile(), s.owner.uid, s.decGroup, s.decMode);
-        test::Share(folder, s.folderOwner.value_or(s.owner.uid), s.folderGroup, s.folderMode);
+        LeaveGame(game, {s.folderOwner.value_or(s.owner.uid), s.folderGroup, s.folderMode},
+                  {s.owner.uid, s.iniGroup, s.iniMode}, {s.owner.uid, s.decGroup, s.decMode});
         std::string said;
         ASSERT_TRUE(test::AsUser(
             b, folder.parent_path(), [&] { return s.action(folder); }, &said));
-        const std::string command = withFolder(s.command);
-        EXPECT_NE(said.find(withFolder(s.cause)), std::string::npos) << said;
+        const std::string command = WithFolder(s.command, folder);
+        EXPECT_NE(said.find(WithFolder(s.cause, folder)), std::string::npos) << said;
         const std::vector<std::string> commands = CommandsIn(said);
         ASSERT_EQ(commands.size(), 1u) << said;
         EXPECT_EQ(commands[0], command) << said;
@@ -618,12 +626,10 @@ namespace {
 TEST(RefusalCommandTest, ARefusalLeavesWithItsCauseAndTheGameOpens) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    test::FixtureGame game("refusal_gone", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+    test::FixtureGame game("refusal_gone", kOneBankAt23);
     const fs::path folder = game.Folder();
-    RemoveLocks(folder);
-    test::Share(folder, t.b.uid, t.classGroup, 02775);
-    test::Share(game.SettingsFile(), t.b.uid, t.classGroup, 0200);
-    test::Share(game.DecisionFile(), t.b.uid, t.classGroup, 0664);
+    LeaveGame(game, {t.b.uid, t.classGroup, 02775}, {t.b.uid, t.classGroup, 0200},
+              {t.b.uid, t.classGroup, 0664});
     std::string said;
     ASSERT_TRUE(test::AsUser(
         t.b, folder.parent_path(),

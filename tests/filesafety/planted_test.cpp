@@ -1451,6 +1451,22 @@ TEST_F(PlantedStoryTest, TheTeacherWhoseCutOffSaveWasKeptAsideIsToldAtTheirNextS
     }
 }
 
+// The run of game, kept as the main window keeps it for Print Reports, in *gs; the game's files
+// A's and of the class's group, in its folder, root's and the class's at folderMode, which every
+// account may pass through.
+void RunReadyToPrint(const test::FixtureGame& game, mode_t folderMode, std::unique_ptr<GameState>* gs) {
+    *gs = game.Run();
+    GameState& run = **gs;
+    ASSERT_EQ(run.model.grunfailed, 0) << run.model.grunmessage;
+    run.model.gcurrentcycle = static_cast<int16_t>(run.model.glastruncycle + 1);
+    KeepRunResult(run);
+    const fs::path dir = game.Folder();
+    for (const auto& e : fs::directory_iterator(dir))
+        test::Share(e.path(), Teachers().a.uid, Teachers().classGroup, 0664);
+    test::Share(dir, 0, Teachers().classGroup, folderMode);
+    test::LetEveryonePassTo(dir);
+}
+
 // A print whose report file a colleague took ahead (a link to a teacher's private file, a named
 // pipe): the print neither hangs nor writes through it, and the status line and the print's message
 // end with the command that removes it.
@@ -1460,15 +1476,9 @@ TEST_F(PlantedStoryTest, AReportFileAColleagueTookAheadIsToldWithTheCommandThatR
     WriteAll(frozen, "frozen");
     test::Share(frozen, a.uid, a.gid, 0444);
     test::FixtureGame game("print_planted", {.banks = 1, .currentCycle = 7});
-    std::unique_ptr<GameState> gs = game.Run();
-    ASSERT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
-    gs->model.gcurrentcycle = static_cast<int16_t>(gs->model.glastruncycle + 1);
-    KeepRunResult(*gs);
+    std::unique_ptr<GameState> gs;
+    ASSERT_NO_FATAL_FAILURE(RunReadyToPrint(game, 03775, &gs));
     const fs::path dir = game.Folder();
-    for (const auto& e : fs::directory_iterator(dir))
-        test::Share(e.path(), a.uid, Teachers().classGroup, 0664);
-    test::Share(dir, 0, Teachers().classGroup, 03775);
-    test::LetEveryonePassTo(dir);
     const std::string csv = BankCsvFileName(ReportFileNamingOf(gs->run), 1);
     const struct {
         const char* name;
@@ -1509,17 +1519,10 @@ TEST_F(PlantedStoryTest, AReportFileAColleagueTookAheadIsToldWithTheCommandThatR
 // empty file at the third's. The print's list tells each as theirs, with its owner and what it is,
 // and calls none of them the report of an earlier print.
 TEST_F(PlantedStoryTest, APrintsListCallsNoOnesFileButAPrintsAnEarlierReport) {
-    const test::TestUser& a = Teachers().a;
     test::FixtureGame game("print_footnote", {.banks = 3, .currentCycle = 7});
-    std::unique_ptr<GameState> gs = game.Run();
-    ASSERT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
-    gs->model.gcurrentcycle = static_cast<int16_t>(gs->model.glastruncycle + 1);
-    KeepRunResult(*gs);
+    std::unique_ptr<GameState> gs;
+    ASSERT_NO_FATAL_FAILURE(RunReadyToPrint(game, 03777, &gs));
     const fs::path dir = game.Folder();
-    for (const auto& e : fs::directory_iterator(dir))
-        test::Share(e.path(), a.uid, Teachers().classGroup, 0664);
-    test::Share(dir, 0, Teachers().classGroup, 03777);
-    test::LetEveryonePassTo(dir);
     const ReportFileNaming naming = ReportFileNamingOf(gs->run);
     const std::string link = BankCsvFileName(naming, 1), pipe = BankCsvFileName(naming, 2),
                       outsiders = BankCsvFileName(naming, 3);

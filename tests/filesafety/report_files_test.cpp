@@ -16,10 +16,7 @@
 #include "commands/main_commands_fixture.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/write_failure.h"
-#include "platform/registry_store.h"
 #include "printing/pdf_naming.h"
-#include "printing/recording_device.h"
-#include "support/print_everything.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 
@@ -141,12 +138,7 @@ TEST(ReportFilesTest, AColleaguesLinkOrAnOutsidersFileAtAReportsNameIsNoPrint) {
         t.a, dir,
         [&] {
             test::Program p(dir);
-            p.host.hasReports = true;
-            p.host.onReport = [](GameState& gs) {
-                RecordingDevice device;
-                RegistryStore registry;
-                test::PrintEveryReport(gs, device, registry, true);
-            };
+            test::PrintEverythingWhenAsked(p.host);
             p.commands.Startup();
             std::string lines = "start: " + p.commands.View().status + "\n";
             if (!p.commands.PeriodLeave("2.3")) return lines + "the period box refused 2.3";
