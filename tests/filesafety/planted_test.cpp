@@ -1145,11 +1145,10 @@ TEST_F(PlantedStoryTest, ALinkAtAGameFilesNameDuringASaveLeavesTheCopyAtTheTeach
         char c = 0;
         if (::write(ask[1], "F", 1) != 1 || ::read(done[0], &c, 1) != 1) return std::string("no flip");
         std::string made;
-        const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
-        if (fd < 0) return std::string("no temporary");
-        const std::string at = WriteWhole(fd, "A's copy") ? PlaceInPlaceCopy(spot, fd, made) : "";
-        if (at.empty()) RemoveMadeFileIn(spot.folderFd, fd, made);
-        ::close(fd);
+        const UniqueFd fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
+        if (!fd) return std::string("no temporary");
+        const std::string at = WriteWhole(fd.get(), "A's copy") ? PlaceInPlaceCopy(spot, fd.get(), made) : "";
+        if (at.empty()) RemoveMadeFileIn(spot.folderFd, fd.get(), made);
         return fs::path(at).filename().string();
     });
     test::KillChild(flipper);
