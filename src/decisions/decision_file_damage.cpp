@@ -179,9 +179,7 @@ std::string AbsentFolderOf(const std::string& decisionFile) {
     // Walked as the save and the read walk it: a link of this user's to a folder that is gone leads
     // nowhere; another account's link is not followed, and is told when the file is read.
     ColleaguesLink link;
-    const int fd = OpenFolderWalked(folder, false, &link);
-    if (fd >= 0) ::close(fd);
-    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return "";
+    if (OpenFolderWalked(folder, false, &link) || (errno != ENOENT && errno != ENOTDIR)) return "";
     return folder;
 }
 

@@ -156,32 +156,20 @@ bool MayRemoveIn(int folderFd, const std::string& name) {
     return (folder.st_mode & S_ISVTX) == 0 || self == 0 || self == entry.st_uid || self == folder.st_uid;
 }
 
-int OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st) {
-    const int fd = ::openat(folderFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd < 0) return -1;
-    if (::fstat(fd, st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return -1;
-    }
-    if (!S_ISREG(st->st_mode)) {
-        ::close(fd);
-        return kNoRegularFile;
-    }
+UniqueFd OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st) {
+    UniqueFd fd(::openat(folderFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode));
+    if (!fd) return fd;
+    if (::fstat(fd.get(), st) != 0) return UniqueFd();
+    if (!S_ISREG(st->st_mode)) return UniqueFd(kNoRegularFile);
     return fd;
 }
 
 bool ListFolderAt(int folderFd, std::vector<std::string>* names) {
-    const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return false;
-    DIR* dir = ::fdopendir(listed);
-    if (dir == nullptr) {
-        const int err = errno;
-        ::close(listed);
-        errno = err;
-        return false;
-    }
+    UniqueFd listed(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listed) return false;
+    DIR* dir = ::fdopendir(listed.get());
+    if (dir == nullptr) return false;
+    listed.release();  // the listing holds it now, and closedir closes it
     errno = 0;
     for (const dirent* entry; (entry = ::readdir(dir)) != nullptr; errno = 0) names->push_back(entry->d_name);
     const int err = errno;
@@ -254,15 +242,13 @@ FoundAtName LookAtName(const std::string& path) {
         found.error = errno;
         return found;
     }
-    if (::fstatat(end.folderFd, end.name.c_str(), &found.st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(end.folderFd.get(), end.name.c_str(), &found.st, AT_SYMLINK_NOFOLLOW) != 0) {
         found.error = errno;
-        ::close(end.folderFd);
         return found;
     }
     found.there = true;
-    found.text = FoundFileText(end.folderFd, end.name, path);
-    found.believed = S_ISREG(found.st.st_mode) && MadeInTheFoldersClass(found.st.st_uid, end.folderFd);
-    ::close(end.folderFd);
+    found.text = FoundFileText(end.folderFd.get(), end.name, path);
+    found.believed = S_ISREG(found.st.st_mode) && MadeInTheFoldersClass(found.st.st_uid, end.folderFd.get());
     return found;
 }
 

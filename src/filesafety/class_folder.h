@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "filesafety/unique_fd.h"
+
 namespace tlx {
 
 // Where the file that path names lies. A game file reached through a symbolic link lies where the
@@ -77,11 +79,11 @@ bool MayRemoveIn(int folderFd, const std::string& name);
 
 // Opens a file found beside a game file (a copy, a lock file), the entry of that name in the folder
 // open at folderFd, without following a link and without waiting (a named pipe opens at once), with
-// flags (O_RDONLY, O_RDWR, O_CREAT ...) and mode; *st is its status after the open. -1 with errno
-// set when it cannot be opened (ELOOP for a link); kNoRegularFile, not a descriptor either, where
-// what is there is opened but is no regular file (it is closed again; *st is its status).
+// flags (O_RDONLY, O_RDWR, O_CREAT ...) and mode; *st is its status after the open. None (-1) with
+// errno set when it cannot be opened (ELOOP for a link); kNoRegularFile, not a descriptor either,
+// where what is there is opened but is no regular file (it is closed again; *st is its status).
 constexpr int kNoRegularFile = -2;
-int OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st);
+UniqueFd OpenFoundFileAt(int folderFd, const std::string& name, int flags, mode_t mode, struct stat* st);
 
 // The names in the folder open at folderFd (by O_PATH too), listed through a descriptor of its own
 // so that no other reader of folderFd moves through the list with it; false with errno set when the

@@ -37,92 +37,83 @@ void PushComponents(const std::string& path, std::deque<std::string>* todo) {
 
 // Walks path a component at a time from descriptors, following this user's (and root's) links and
 // no one else's (*found names the first such link). With open set, the last component is opened
-// with flags and its descriptor returned; else -1 is returned with the walk done. -1 with errno set
-// when a component cannot be passed (ENOENT for a missing one, kColleaguesLink at another's link).
-// With end given, the walk stops at the last component, which it neither opens nor looks at: end
-// learns the folder it lies in (open only to pass through) and its name, and 0 is returned.
-int Walk(int start, const std::string& path, bool open, int flags, ColleaguesLink* found,
-         WalkEnd* end = nullptr) {
+// with flags and its descriptor returned; else none is returned with the walk done. None with errno
+// set when a component cannot be passed (ENOENT for a missing one, kColleaguesLink at another's
+// link). With end given, the walk stops at the last component, which it neither opens nor looks at:
+// end learns the folder it lies in (open only to pass through) and its name.
+UniqueFd Walk(int start, const std::string& path, bool open, int flags, ColleaguesLink* found,
+              WalkEnd* end = nullptr) {
     std::deque<std::string> todo;
     PushComponents(path, &todo);
     const bool absolute = !path.empty() && path[0] == '/';
-    int dir = absolute ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
-                       : ::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    UniqueFd dir(absolute ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                          : ::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     std::filesystem::path shown = absolute ? "/" : "";
     // A walk from a folder held open names what it meets from that folder's path, for the words.
     if (!absolute && start != AT_FDCWD) {
         std::error_code ec;
         shown = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(start), ec);
     }
-    auto done = [&](int fd, int err) {
-        if (dir >= 0) ::close(dir);
+    auto done = [&](UniqueFd fd, int err) {
+        dir.reset();
         errno = err;
         return fd;
     };
-    if (dir < 0) return -1;
+    auto nothing = [&](int err) { return done(UniqueFd(), err); };
+    if (!dir) return UniqueFd();
     if (todo.empty()) todo.push_back(".");
     for (int links = 0; !todo.empty();) {
         const std::string name = todo.front();
         todo.pop_front();
         const bool last = todo.empty();
         if (last && end) {
-            end->folderFd = std::exchange(dir, -1);
+            end->folderFd = std::move(dir);
             end->name = name;
-            return done(0, 0);
+            return nothing(0);
         }
         if (last && open) {
-            const int fd = ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
-            if (fd >= 0 || errno != ELOOP) return done(fd, errno);
+            UniqueFd fd(::openat(dir.get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC));
+            if (fd || errno != ELOOP) return done(std::move(fd), errno);
         }
         // The entry itself, link or not: its maker and a link's text come from one descriptor.
-        const int entry = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (entry < 0) return done(-1, errno);
+        UniqueFd entry(::openat(dir.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!entry) return nothing(errno);
         struct stat st {};
-        if (::fstat(entry, &st) != 0) {
-            const int err = errno;
-            ::close(entry);
-            return done(-1, err);
-        }
+        if (::fstat(entry.get(), &st) != 0) return nothing(errno);
         if (S_ISLNK(st.st_mode)) {
             char text[4096];
-            const ssize_t n = ::readlinkat(entry, "", text, sizeof text - 1);
-            ::close(entry);
-            if (n < 0) return done(-1, errno);
+            const ssize_t n = ::readlinkat(entry.get(), "", text, sizeof text - 1);
+            if (n < 0) return nothing(errno);
+            entry.reset();
             const std::string target(text, static_cast<size_t>(n));
             if (!LinkMayBeFollowed(st.st_uid)) {
-                if (found) *found = {(shown / name).string(), st.st_uid, target, MayRemoveIn(dir, name)};
-                return done(-1, kColleaguesLink);
+                if (found)
+                    *found = {(shown / name).string(), st.st_uid, target, MayRemoveIn(dir.get(), name)};
+                return nothing(kColleaguesLink);
             }
-            if (++links > 40) return done(-1, ELOOP);
+            if (++links > 40) return nothing(ELOOP);
             PushComponents(target, &todo);
             if (!target.empty() && target[0] == '/') {
-                ::close(dir);
-                dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                dir.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 shown = "/";
-                if (dir < 0) return done(-1, errno);
+                if (!dir) return nothing(errno);
             }
             continue;
         }
-        if (last) {
-            ::close(entry);
-            return done(-1, 0);
-        }
-        if (!S_ISDIR(st.st_mode)) {
-            ::close(entry);
-            return done(-1, ENOTDIR);
-        }
-        ::close(dir);
-        dir = entry;
+        if (last) return nothing(0);
+        if (!S_ISDIR(st.st_mode)) return nothing(ENOTDIR);
+        dir = std::move(entry);
         shown = name == ".." ? shown.parent_path() : name == "." ? shown : shown / name;
     }
-    return done(-1, 0);
+    return nothing(0);
 }
 
 }  // namespace
 
 int WalkToLast(int start, const std::string& path, WalkEnd* end, ColleaguesLink* found) {
     *end = {};
-    return Walk(start, path, false, 0, found, end) < 0 ? -1 : 0;
+    Walk(start, path, false, 0, found, end);
+    return end->folderFd ? 0 : -1;
 }
 
 ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path) {
@@ -133,18 +124,18 @@ ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path) {
     return found;
 }
 
-int OpenFolderWalked(const std::string& path, bool listed, ColleaguesLink* found) {
+UniqueFd OpenFolderWalked(const std::string& path, bool listed, ColleaguesLink* found) {
     // The folder is opened as "." inside it, so that a link at its own name is walked as the links
     // above it are, not opened in place of the folder.
     return Walk(AT_FDCWD, (path.empty() ? std::string(".") : path) + "/.", true,
                 (listed ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC, found);
 }
 
-int OpenToReadIn(int folderFd, const std::string& name) {
+UniqueFd OpenToReadIn(int folderFd, const std::string& name) {
     // A name with a slash would walk out of the folder; an empty one would open the folder itself.
     if (name.empty() || name.find('/') != std::string::npos) {
         errno = EINVAL;
-        return -1;
+        return UniqueFd();
     }
     return Walk(folderFd, name, true, O_RDONLY | O_CLOEXEC | O_NONBLOCK, nullptr);
 }
@@ -197,15 +188,15 @@ bool TemporaryName(const std::string& name, std::string* made) {
 
 }  // namespace
 
-int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made, mode_t mode) {
+UniqueFd MakeTemporaryIn(int dirFd, const std::string& name, std::string* made, mode_t mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        if (!TemporaryName(name, made)) return -1;
-        const int fd =
-            ::openat(dirFd, made->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (!TemporaryName(name, made)) return UniqueFd();
+        UniqueFd fd(
+            ::openat(dirFd, made->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (fd || errno != EEXIST) return fd;
     }
     errno = EEXIST;
-    return -1;
+    return UniqueFd();
 }
 
 bool NamesOpenFileIn(int dirFd, const std::string& name, int fd) {

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "filesafety/unique_fd.h"
+
 namespace tlx {
 
 // The largest settings or text file read whole. A real settings file holds some kilobytes and a
@@ -43,24 +45,24 @@ struct ColleaguesLink {
 // a game file's spot, and the check of a folder a settings file names takes it for that folder.
 ColleaguesLink ColleaguesLinkOnTheWay(const std::string& path);
 // The folder path names, opened by one walk a component at a time as a game file's path is walked
-// (this user's and root's links followed, another account's not: -1 with errno kColleaguesLink and
+// (this user's and root's links followed, another account's not: none with errno kColleaguesLink and
 // *found naming that link): to be listed where listed is set, else only to be passed through.
-int OpenFolderWalked(const std::string& path, bool listed, ColleaguesLink* found);
+UniqueFd OpenFolderWalked(const std::string& path, bool listed, ColleaguesLink* found);
 
 // Where a walk of a path ends: the folder its last entry lies in, open only to pass through
-// (O_PATH; -1 where the walk failed), and that entry's name, not looked at.
+// (O_PATH; none where the walk failed), and that entry's name, not looked at.
 struct WalkEnd {
-    int folderFd = -1;
+    UniqueFd folderFd;
     std::string name;
 };
 // Walks path from the folder open at start (AT_FDCWD: the working folder; an absolute path from "/")
 // a folder at a time through descriptors, following this user's (and root's) links and no one
-// else's, up to its last entry: end learns that entry's folder, which the caller closes, and name.
+// else's, up to its last entry: end learns that entry's folder and name.
 // -1 with errno set when a folder on the way cannot be passed (kColleaguesLink at another's link,
 // which found then names).
 int WalkToLast(int start, const std::string& path, WalkEnd* end, ColleaguesLink* found = nullptr);
 
-// Opens the entry of that name in the folder open at folderFd to read it; -1 with errno set when it
+// Opens the entry of that name in the folder open at folderFd to read it; none with errno set when it
 // cannot (kColleaguesLink where another account's link is on the way, which is not followed). A link
 // at the name is walked from that folder, a folder at a time through descriptors, each link's maker
 // and text taken from the link itself, so that nothing renamed on the way meanwhile leads the open
@@ -69,7 +71,7 @@ int WalkToLast(int start, const std::string& path, WalkEnd* end, ColleaguesLink*
 // Used only for a spot that holds nothing of where its link leads (a link out of its folder or to
 // nothing, which a save refuses but a read follows): every other read opens the file by its name in
 // the spot's folder.
-int OpenToReadIn(int folderFd, const std::string& name);
+UniqueFd OpenToReadIn(int folderFd, const std::string& name);
 
 // Reads at most limit bytes of the regular file open at fd into *out; *st is the file's status
 // before the read. False for a file that is not a regular file, or a read that failed.
@@ -88,7 +90,7 @@ bool WriteWhole(int fd, const std::string& bytes);
 // name in *made. <n> is a random number, so that no one who may write the folder can put something
 // at the name before it is made; the file is made new (never a link or a file that stands there),
 // with the mode a new file of this user's gets (no more than mode), and is written, given its group
-// and mode and synced only through the descriptor. -1 with errno set when it cannot. A left-over one
+// and mode and synced only through the descriptor. None with errno set when it cannot. A left-over one
 // is removed once its process is gone (stale_files.h).
 //
 // Puts the file open at fd, made at from, at the name to (replacing what stands there), and checks
@@ -104,7 +106,7 @@ bool WriteWhole(int fd, const std::string& bytes);
 //
 // All four work within the folder open at dirFd, by names in it: a folder opened once stays the
 // folder, whatever is renamed above it meanwhile.
-int MakeTemporaryIn(int dirFd, const std::string& name, std::string* made, mode_t mode = 0666);
+UniqueFd MakeTemporaryIn(int dirFd, const std::string& name, std::string* made, mode_t mode = 0666);
 bool RenameMadeFileIn(int dirFd, int fd, const std::string& from, const std::string& to);
 bool NamesOpenFileIn(int dirFd, const std::string& name, int fd);
 void RemoveMadeFileIn(int dirFd, int fd, const std::string& made);

@@ -104,64 +104,61 @@ bool PutLockFileInPlace(const GameFileSpot& spot, const std::string& made, const
 // Makes the lock file of that name beside the game file at spot whole before any other copy can
 // find it: under a temporary name, open to this user alone, given the file's group and the mode
 // 0660, and only then put at its name, so that a colleague's copy never meets one that only its
-// maker may open. The descriptor of the lock file with *st its status, or -1 with errno set:
+// maker may open. The descriptor of the lock file with *st its status, or none with errno set:
 // EEXIST where a lock file stood at the name first, which is the one to use.
-int MakeLockFile(const GameFileSpot& spot, const std::string& name, struct stat* st) {
+UniqueFd MakeLockFile(const GameFileSpot& spot, const std::string& name, struct stat* st) {
     std::string made;
-    const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &made, 0600);
-    if (fd < 0) return -1;
+    UniqueFd fd = MakeTemporaryIn(spot.folderFd, spot.name, &made, 0600);
+    if (!fd) return fd;
     gid_t gid = 0;
     // Where it cannot be given the file's group, it is still closed to everyone else.
-    if (GroupOfGameFile(spot, &gid)) (void)::fchown(fd, static_cast<uid_t>(-1), gid);
+    if (GroupOfGameFile(spot, &gid)) (void)::fchown(fd.get(), static_cast<uid_t>(-1), gid);
     const bool placed =
-        ::fchmod(fd, 0660) == 0 && ::fstat(fd, st) == 0 && PutLockFileInPlace(spot, made, name);
+        ::fchmod(fd.get(), 0660) == 0 && ::fstat(fd.get(), st) == 0 && PutLockFileInPlace(spot, made, name);
     const int err = errno;
-    RemoveMadeFileIn(spot.folderFd, fd, made);
-    if (placed) return fd;
-    ::close(fd);
+    RemoveMadeFileIn(spot.folderFd, fd.get(), made);
     errno = err;
-    return -1;
+    return placed ? std::move(fd) : UniqueFd();
 }
 
 // Opens the lock file of that name beside the game file at spot to lock it: the one that stands
 // there, for reading and writing or else for reading, or a new one made whole where nothing stands
-// (never through a link, never over a file put there in the meantime). -1 with errno set when it
-// cannot: the first refusal, since in a folder this user may not write, a new file is refused only
-// because none is there yet; kNoRegularFile where what stands there is no regular file.
-int OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat* st) {
+// (never through a link, never over a file put there in the meantime). None (-1) with errno set when
+// it cannot: the first refusal, since in a folder this user may not write, a new file is refused
+// only because none is there yet; kNoRegularFile where what stands there is no regular file.
+UniqueFd OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat* st) {
     if (spot.folderFd < 0) {
         errno = spot.folderError;
-        return -1;
+        return UniqueFd();
     }
     for (int tries = 0; tries < 5; ++tries) {
-        int fd = OpenFoundFileAt(spot.folderFd, name, O_RDWR, 0, st);
-        if (fd == -1 && errno == EACCES) {
+        UniqueFd fd = OpenFoundFileAt(spot.folderFd, name, O_RDWR, 0, st);
+        if (fd.get() == -1 && errno == EACCES) {
             fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, st);
-            if (fd == -1) errno = EACCES;
+            if (fd.get() == -1) errno = EACCES;
         }
-        if (fd >= 0) {
-            KeepToTheClass(fd, spot, st);
+        if (fd) {
+            KeepToTheClass(fd.get(), spot, st);
             return fd;
         }
-        if (fd == kNoRegularFile || errno != ENOENT) return fd;
+        if (fd.get() == kNoRegularFile || errno != ENOENT) return fd;
         fd = MakeLockFile(spot, name, st);
         // Where another copy put its lock file there first, that is what is opened next.
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd || errno != EEXIST) return fd;
     }
     errno = EEXIST;
-    return -1;
+    return UniqueFd();
 }
 
 // What the system's table of processes says of process pid (no game file: read as it is, with no
 // copy beside it looked for).
 std::string ProcessFile(pid_t pid, const char* what) {
     std::string text;
-    const int fd = ::open(("/proc/" + std::to_string(pid) + "/" + what).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
+    const UniqueFd fd(::open(("/proc/" + std::to_string(pid) + "/" + what).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd) {
         char buf[256];
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n > 0) text.assign(buf, static_cast<size_t>(n));
-        ::close(fd);
     }
     while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
     return text;
@@ -181,12 +178,11 @@ bool RunsThisProgram(pid_t pid) {
 // What the system's table of processes says of process pid, up to 4 KiB of it.
 std::string ProcessText(pid_t pid, const char* what) {
     std::string text;
-    const int fd = ::open(("/proc/" + std::to_string(pid) + "/" + what).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
+    const UniqueFd fd(::open(("/proc/" + std::to_string(pid) + "/" + what).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return text;
     char buf[4096];
-    for (ssize_t n; text.size() < sizeof buf && (n = ::read(fd, buf, sizeof buf - text.size())) > 0;)
+    for (ssize_t n; text.size() < sizeof buf && (n = ::read(fd.get(), buf, sizeof buf - text.size())) > 0;)
         text.append(buf, static_cast<size_t>(n));
-    ::close(fd);
     return text;
 }
 
@@ -286,12 +282,13 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     // No open follows a link or waits (a named pipe put at the lock file's name opens at once and is
     // refused as what it is).
     struct stat st {};
-    int fd = OpenLockFile(spot, name, &st);
-    if (fd < 0) {
+    UniqueFd fd = OpenLockFile(spot, name, &st);
+    if (!fd) {
         // Something that is no regular file and is gone again by the time it is told: the name is
         // taken, as far as this save could tell.
-        const int err = fd == kNoRegularFile ? EEXIST : errno;
-        error_ = LockFileRefusal(spot, name, LockFileShown(spot), err, fd == kNoRegularFile, &advice_);
+        const bool noRegularFile = fd.get() == kNoRegularFile;
+        const int err = noRegularFile ? EEXIST : errno;
+        error_ = LockFileRefusal(spot, name, LockFileShown(spot), err, noRegularFile, &advice_);
         return;
     }
     // A lock file an account outside the class made is not locked: whoever made it could hold it at
@@ -299,12 +296,11 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     if (std::string outsider = OutsidersLockFile(spot, LockFileShown(spot), st, &advice_);
         !outsider.empty()) {
         error_ = std::move(outsider) + "; nothing was written";
-        ::close(fd);
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (bool waited = false;; waited = true) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) break;
         const int err = errno;
         if (err == EINTR) continue;
         if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) {
@@ -315,21 +311,20 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
         if (err != EWOULDBLOCK) {
             error_ = std::string(std::strerror(err)) + ": its lock file " + LockFileShown(spot) +
                      " could not be locked";
-            ::close(fd);
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             // Who holds it and what lets it go: no advice about the folder or disk.
             advice_.said = true;
-            error_ = HeldLockText(spot.path, LockFileShown(spot), fd, (wait.count() + 999) / 1000, &advice_);
-            ::close(fd);
+            error_ =
+                HeldLockText(spot.path, LockFileShown(spot), fd.get(), (wait.count() + 999) / 1000, &advice_);
             return;
         }
         if (!waited) StepsOf(spot).Reached(SaveSteps::kLockWaited, spot);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     locked_ = true;
-    fd_ = fd;
+    fd_ = std::move(fd);
     owner_ = ::getpid();
 }
 
@@ -441,10 +436,8 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
 }
 
 FileLock::~FileLock() {
-    if (fd_ < 0) return;
     // A child made by fork shares the lock with its parent: unlocking would unlock the parent's.
-    if (owner_ == ::getpid()) ::flock(fd_, LOCK_UN);
-    ::close(fd_);
+    if (fd_ && owner_ == ::getpid()) ::flock(fd_.get(), LOCK_UN);
 }
 
 }  // namespace tlx

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "filesafety/game_file_spot.h"
+#include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 
 namespace tlx {
@@ -111,7 +112,7 @@ class FileLock {
   private:
     std::string key_;  // the lock file: its folder's device and inode, and its name there
     bool locked_ = false;
-    int fd_ = -1;      // the descriptor that carries the flock; -1 for a lock held through another
+    UniqueFd fd_;      // the descriptor that carries the flock; none for a lock held through another
     pid_t owner_ = 0;  // the process that took the flock
     WriteAdvice advice_;
     std::string error_;

@@ -15,6 +15,7 @@
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_trust.h"
+#include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_fix.h"
 
@@ -71,19 +72,20 @@ namespace {
 // a save may write. Another account's link is not followed; a link out of its folder or to nothing,
 // which a save refuses but a read follows, is walked from the spot's folder, where the link lies,
 // and not from its path again (OpenToReadIn).
-int OpenSpotToRead(const GameFileSpot& spot) {
+UniqueFd OpenSpotToRead(const GameFileSpot& spot) {
     if (spot.place.kind == GameFilePlace::kLinkOfAnother) {
         errno = kColleaguesLink;
-        return -1;
+        return UniqueFd();
     }
     if (spot.folderFd < 0) {
         errno = spot.folderError;
-        return -1;
+        return UniqueFd();
     }
     // A spot of a folder alone (OpenGameFolder) has no file's name: what it opens is the folder.
-    if (spot.name.empty()) return ::openat(spot.folderFd, ".", O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (spot.name.empty()) return UniqueFd(::openat(spot.folderFd, ".", O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!spot.Followed()) return OpenToReadIn(spot.folderFd, spot.name);
-    return ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    return UniqueFd(
+        ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
 }
 
 }  // namespace
@@ -99,17 +101,16 @@ bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, ui
     struct stat st {};
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     for (int attempt = 0;; ++attempt) {
-        const int fd = OpenSpotToRead(spot);
+        UniqueFd fd = OpenSpotToRead(spot);
         const int openError = errno;
         struct stat before {};
-        const bool opened = fd >= 0 && ::fstat(fd, &before) == 0;
+        const bool opened = fd && ::fstat(fd.get(), &before) == 0;
         if (std::string fresh; InPlaceContents(spot, &fresh)) {
-            if (fd >= 0) ::close(fd);
             st.st_size = static_cast<off_t>(fresh.size());
             out = fresh.size() > limit ? fresh.substr(0, limit) : std::move(fresh);
             break;
         }
-        if (fd < 0) {
+        if (!fd) {
             // A file's name that holds nothing is a file not made yet; a link whose target is
             // missing stands for a file elsewhere.
             if (missing)
@@ -119,8 +120,9 @@ bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, ui
             return false;
         }
         struct stat after {};
-        const bool read = opened && ReadOpenFile(fd, limit, &out, &st) && ::fstat(fd, &after) == 0;
-        ::close(fd);
+        const bool read =
+            opened && ReadOpenFile(fd.get(), limit, &out, &st) && ::fstat(fd.get(), &after) == 0;
+        fd.reset();
         if (!read) return false;
         std::string fresh;
         const bool steady = after.st_size == before.st_size &&
@@ -147,11 +149,11 @@ bool ReadFileContents(const GameFileSpot& spot, std::string* bytes, bool* missin
 std::string UnreadableReason(const GameFileSpot& spot) {
     const std::string link = UnfollowedLink(spot);
     if (!link.empty()) return link;
-    const int fd = OpenSpotToRead(spot);
-    if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
+    const UniqueFd fd = OpenSpotToRead(spot);
+    if (!fd) return errno == ENOENT ? "" : std::strerror(errno);
     struct stat st {};
     std::string reason;
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(fd.get(), &st) != 0)
         reason = std::strerror(errno);
     else if (S_ISDIR(st.st_mode))
         reason = std::strerror(EISDIR);
@@ -163,7 +165,6 @@ std::string UnreadableReason(const GameFileSpot& spot) {
         reason = "the file is too large, " + std::to_string(st.st_size) +
                  " bytes where a game file holds at most " + std::to_string(kMaxWholeFileBytes) +
                  ": restore it from a backup, as the README's \"Backing up and restoring games\" says";
-    ::close(fd);
     return reason;
 }
 

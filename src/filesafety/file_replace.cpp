@@ -31,6 +31,7 @@
 #include "filesafety/in_place_finish.h"
 #include "filesafety/in_place_trust.h"
 #include "filesafety/save_steps.h"
+#include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_in_place.h"
 
@@ -112,12 +113,9 @@ namespace {
 // opened there, or, for a file this user may write but not read, through the folder's descriptor.
 bool HasAccessListAt(const GameFileSpot& spot) {
     constexpr const char* kAccessList = "system.posix_acl_access";
-    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd >= 0) {
-        const bool has = ::fgetxattr(fd, kAccessList, nullptr, 0) > 0;
-        ::close(fd);
-        return has;
-    }
+    const UniqueFd fd(
+        ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd) return ::fgetxattr(fd.get(), kAccessList, nullptr, 0) > 0;
     const std::string within = "/proc/self/fd/" + std::to_string(spot.folderFd) + "/" + spot.name;
     return ::lgetxattr(within.c_str(), kAccessList, nullptr, 0) > 0;
 }
@@ -184,11 +182,12 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
     // The new file is made new under a name no one can guess, and is used through its descriptor
     // alone: its name lies in a folder others may write, and may lead elsewhere by the next call.
     std::string made;
-    const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
-    if (fd < 0) return failed(errno);
+    UniqueFd file = MakeTemporaryIn(spot.folderFd, spot.name, &made);
+    if (!file) return failed(errno);
+    const int fd = file.get();
     auto drop = [&] {
         RemoveMadeFileIn(spot.folderFd, fd, made);
-        ::close(fd);
+        file.reset();
     };
 
     // The new file takes the old one's group and mode, so that a colleague who shares the folder
@@ -250,7 +249,7 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
         return failed(err);
     }
     if (found) found->Add(finished);
-    ::close(fd);
+    file.reset();
     // Make the rename itself durable.
     spot.SyncFolder();
     if (lock) RetireInPlaceCopies(spot);

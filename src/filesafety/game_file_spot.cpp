@@ -24,10 +24,12 @@ GameFileSpot::GameFileSpot(GameFileSpot&& other) noexcept
       exists(other.exists),
       st(other.st),
       steps(other.steps),
+      heldFolder_(std::move(other.heldFolder_)),
       readable_(other.readable_) {}
 
-GameFileSpot::~GameFileSpot() {
-    if (folderFd >= 0) ::close(folderFd);
+void GameFileSpot::HoldFolder(UniqueFd fd) {
+    folderFd = fd.get();
+    heldFolder_ = std::move(fd);
 }
 
 void GameFileSpot::SyncFolder() const {
@@ -55,7 +57,7 @@ GameFileSpot GameFileSpot::Again() const {
     again.real = real;
     again.folder = folder;
     again.name = name;
-    again.folderFd = folderFd >= 0 ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0) : -1;
+    again.HoldFolder(UniqueFd(folderFd >= 0 ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0) : -1));
     again.folderError = again.folderFd >= 0 || folderFd < 0 ? folderError : errno;
     again.exists = exists;
     again.st = st;
@@ -74,10 +76,10 @@ GameFileSpot OpenGameFolder(const std::filesystem::path& folder) {
     // (PlaceGameFile), and the folder is then not opened at all. A folder this user may write but
     // not list is only passed through.
     ColleaguesLink other;
-    spot.folderFd = OpenFolderWalked(spot.path, true, &other);
+    spot.HoldFolder(OpenFolderWalked(spot.path, true, &other));
     spot.readable_ = spot.folderFd >= 0;
     if (spot.folderFd < 0 && errno != kColleaguesLink)
-        spot.folderFd = OpenFolderWalked(spot.path, false, &other);
+        spot.HoldFolder(OpenFolderWalked(spot.path, false, &other));
     if (spot.folderFd < 0) spot.folderError = errno;
     if (other.Found()) {
         spot.place.kind = GameFilePlace::kLinkOfAnother;
@@ -126,39 +128,26 @@ bool AtOrBelow(int fd, int above) {
     struct stat top {
     }, at{};
     if (above < 0 || ::fstat(above, &top) != 0 || ::fstat(fd, &at) != 0) return false;
-    int cur = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    for (int steps = 0; cur >= 0 && steps < 4096; ++steps) {
-        if (at.st_dev == top.st_dev && at.st_ino == top.st_ino) {
-            ::close(cur);
-            return true;
-        }
-        const int up = ::openat(cur, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    UniqueFd cur(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    for (int steps = 0; cur && steps < 4096; ++steps) {
+        if (at.st_dev == top.st_dev && at.st_ino == top.st_ino) return true;
+        UniqueFd up(::openat(cur.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat upSt {};
-        const bool climbed = up >= 0 && ::fstat(up, &upSt) == 0 &&
+        const bool climbed = up && ::fstat(up.get(), &upSt) == 0 &&
                              !(upSt.st_dev == at.st_dev && upSt.st_ino == at.st_ino);  // not the root
-        ::close(cur);
-        if (!climbed) {
-            if (up >= 0) ::close(up);
-            return false;
-        }
-        cur = up;
+        if (!climbed) return false;
+        cur = std::move(up);
         at = upSt;
     }
-    if (cur >= 0) ::close(cur);
     return false;
 }
 
 // Opens the folder open at pathFd again to read it (to list and sync it) where this user may, else
 // keeps the descriptor that only passes through; nothing is looked up by a path.
-void TakeFolder(GameFileSpot* spot, int pathFd, bool* readable) {
-    const int dir = ::openat(pathFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    *readable = dir >= 0;
-    if (dir >= 0) {
-        ::close(pathFd);
-        spot->folderFd = dir;
-    } else {
-        spot->folderFd = pathFd;
-    }
+void TakeFolder(GameFileSpot* spot, UniqueFd pathFd, bool* readable) {
+    UniqueFd dir(::openat(pathFd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    *readable = static_cast<bool>(dir);
+    spot->HoldFolder(dir ? std::move(dir) : std::move(pathFd));
 }
 
 }  // namespace
@@ -176,37 +165,35 @@ namespace {
 
 // Walks this user's link in the folder open at linkFolderFd, whose text is said, to the entry that
 // is no link, each link on the way this user's own (or root's), at most 40 of them: true with *to
-// naming that entry in its folder, open (the caller closes it). False where the way ends at
-// nothing or at a folder that cannot be passed, with *other naming another account's link where
-// that stopped it; no folder is left open then.
+// naming that entry in its folder, open. False where the way ends at nothing or at a folder that
+// cannot be passed, with *other naming another account's link where that stopped it; no folder is
+// left open then.
 bool FollowOwnLinks(int linkFolderFd, const std::string& said, WalkEnd* to, ColleaguesLink* other) {
-    int from = ::fcntl(linkFolderFd, F_DUPFD_CLOEXEC, 0);
+    UniqueFd from(::fcntl(linkFolderFd, F_DUPFD_CLOEXEC, 0));
     std::string next = said;
     char text[4096];
     bool reached = false;
-    for (int links = 0; from >= 0 && links < 40; ++links) {
-        const int step = WalkToLast(from, next, to, other);
-        ::close(from);
-        from = -1;
+    for (int links = 0; from && links < 40; ++links) {
+        const int step = WalkToLast(from.get(), next, to, other);
+        from.reset();
         if (step != 0) break;
+        const int at = to->folderFd.get();
         struct stat there {};
-        if (::fstatat(to->folderFd, to->name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) break;
+        if (::fstatat(at, to->name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) break;
         if (!S_ISLNK(there.st_mode)) {
             reached = true;
             break;
         }
         if (!LinkMayBeFollowed(there.st_uid)) {
-            *other = {(FolderPathOf(to->folderFd) / to->name).string(), there.st_uid, "",
-                      MayRemoveIn(to->folderFd, to->name)};
+            *other = {(FolderPathOf(at) / to->name).string(), there.st_uid, "", MayRemoveIn(at, to->name)};
             break;
         }
-        const ssize_t m = ::readlinkat(to->folderFd, to->name.c_str(), text, sizeof text - 1);
+        const ssize_t m = ::readlinkat(at, to->name.c_str(), text, sizeof text - 1);
         if (m < 0) break;
         next.assign(text, static_cast<size_t>(m));
-        from = std::exchange(to->folderFd, -1);
+        from = std::move(to->folderFd);
     }
-    if (from >= 0) ::close(from);
-    if (!reached && to->folderFd >= 0) ::close(std::exchange(to->folderFd, -1));
+    if (!reached) to->folderFd.reset();
     return reached;
 }
 
@@ -217,10 +204,8 @@ bool WithinLinksReach(int fd, int linkFolderFd) {
     if (AtOrBelow(fd, linkFolderFd)) return true;
     const std::string told = ToldProgramFolder();
     if (told.empty()) return false;
-    const int home = ::open(told.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const bool within = home >= 0 && AtOrBelow(fd, home);
-    if (home >= 0) ::close(home);
-    return within;
+    const UniqueFd home(::open(told.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return home && AtOrBelow(fd, home.get());
 }
 
 }  // namespace
@@ -255,41 +240,41 @@ GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& 
     }
     struct stat st {};
     const bool isLink =
-        ::fstatat(end.folderFd, end.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        ::fstatat(end.folderFd.get(), end.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
     if (!isLink) {
         place.real = path;
         spot.real = path;
         spot.folder = spot.real.has_parent_path() ? spot.real.parent_path() : std::filesystem::path(".");
         spot.name = end.name;
-        TakeFolder(&spot, end.folderFd, &spot.readable_);
+        TakeFolder(&spot, std::move(end.folderFd), &spot.readable_);
         spot.LookAgain();
         return spot;
     }
     // A link at the name: the spot is the link's own unless a save may follow it.
     place.owner = st.st_uid;
-    place.folder = FolderPathOf(end.folderFd);
+    place.folder = FolderPathOf(end.folderFd.get());
     char text[4096];
-    const ssize_t n = ::readlinkat(end.folderFd, end.name.c_str(), text, sizeof text - 1);
+    const ssize_t n = ::readlinkat(end.folderFd.get(), end.name.c_str(), text, sizeof text - 1);
     const std::string said = n >= 0 ? std::string(text, static_cast<size_t>(n)) : "";
     auto asLink = [&](GameFilePlace::Kind kind) {
         place.kind = kind;
         spot.real = path;
         spot.folder = spot.real.has_parent_path() ? spot.real.parent_path() : std::filesystem::path(".");
         spot.name = end.name;
-        TakeFolder(&spot, end.folderFd, &spot.readable_);
+        TakeFolder(&spot, std::move(end.folderFd), &spot.readable_);
         spot.LookAgain();
         return std::move(spot);
     };
     if (!LinkMayBeFollowed(st.st_uid)) {
         place.link = path;
         place.target = said;
-        place.linkMayBeRemoved = MayRemoveIn(end.folderFd, end.name);
+        place.linkMayBeRemoved = MayRemoveIn(end.folderFd.get(), end.name);
         return asLink(GameFilePlace::kLinkOfAnother);
     }
     // This user's link: where it leads is walked from the link's folder, each link on the way
     // this user's too, to the entry that is no link.
     WalkEnd to;
-    if (n < 0 || !FollowOwnLinks(end.folderFd, said, &to, &other)) {
+    if (n < 0 || !FollowOwnLinks(end.folderFd.get(), said, &to, &other)) {
         if (!other.Found()) return asLink(GameFilePlace::kLinkToNothing);
         place.link = other.path;
         place.owner = other.owner;
@@ -297,39 +282,33 @@ GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& 
         place.linkMayBeRemoved = other.mayRemove;
         return asLink(GameFilePlace::kLinkOfAnother);
     }
-    place.target = FolderPathOf(to.folderFd) / to.name;
-    if (!WithinLinksReach(to.folderFd, end.folderFd)) {
-        ::close(to.folderFd);
+    place.target = FolderPathOf(to.folderFd.get()) / to.name;
+    if (!WithinLinksReach(to.folderFd.get(), end.folderFd.get())) {
+        to.folderFd.reset();
         return asLink(GameFilePlace::kLinkElsewhere);
     }
-    ::close(end.folderFd);
+    end.folderFd.reset();
     place.kind = GameFilePlace::kLinkWithin;
     place.real = place.target;
     spot.real = place.target;
     spot.folder = place.target.parent_path();
     spot.name = to.name;
-    TakeFolder(&spot, to.folderFd, &spot.readable_);
+    TakeFolder(&spot, std::move(to.folderFd), &spot.readable_);
     spot.LookAgain();
     return spot;
-}
-
-FileOrFolder::FileOrFolder(FileOrFolder&& other) noexcept
-    : st(other.st), fd(other.fd), known(other.known), file(std::exchange(other.file, false)) {}
-
-FileOrFolder::~FileOrFolder() {
-    if (file) ::close(fd);
 }
 
 FileOrFolder FileOrItsFolder(const GameFileSpot& spot) {
     FileOrFolder found;
     if (spot.folderFd < 0) return found;
-    const int fd =
-        spot.name.empty() ? -1 : ::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0 && ::fstat(fd, &found.st) == 0 && S_ISREG(found.st.st_mode)) {
-        found.fd = fd;
+    UniqueFd fd(
+        spot.name.empty() ? -1 : ::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (fd && ::fstat(fd.get(), &found.st) == 0 && S_ISREG(found.st.st_mode)) {
+        found.fd = fd.get();
+        found.opened_ = std::move(fd);
         found.file = true;
     } else {
-        if (fd >= 0) ::close(fd);
+        fd.reset();
         if (::fstat(spot.folderFd, &found.st) != 0) return found;
         found.fd = spot.folderFd;
     }

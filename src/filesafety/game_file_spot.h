@@ -10,6 +10,7 @@
 #include <string>
 
 #include "filesafety/class_folder.h"
+#include "filesafety/unique_fd.h"
 
 namespace tlx {
 
@@ -21,7 +22,7 @@ struct GameFileSpot {
     std::filesystem::path real;    // the file written: a game file's path, or this user's link's target
     std::filesystem::path folder;  // real's folder
     std::string name;              // real's name in it
-    int folderFd = -1;             // the folder, opened once; -1 when it could not be
+    int folderFd = -1;             // the folder, opened once and held by the spot; -1 when it could not be
     int folderError = 0;           // why it could not be (errno)
     bool exists = false;           // a regular file stands at name (not through a link)
     struct stat st {};             // its status when the spot was taken, or last looked at
@@ -34,7 +35,6 @@ struct GameFileSpot {
     GameFileSpot& operator=(GameFileSpot&&) = delete;
     GameFileSpot(const GameFileSpot&) = delete;
     GameFileSpot& operator=(const GameFileSpot&) = delete;
-    ~GameFileSpot();
 
     // Flushes the folder's entries (a rename, a new file) to the disk, where the folder may be read.
     void SyncFolder() const;
@@ -50,7 +50,12 @@ struct GameFileSpot {
     // descriptor duplicated, nothing looked up by a path again. folderFd is -1 where it was.
     GameFileSpot Again() const;
 
+    // Holds fd as the spot's folder, in place of the one held: folderFd names it, and it is closed
+    // with the spot.
+    void HoldFolder(UniqueFd fd);
+
   private:
+    UniqueFd heldFolder_;    // what folderFd names, closed with the spot
     bool readable_ = false;  // opened to read, not only to pass through (which cannot be synced)
     friend GameFileSpot OpenGameFolder(const std::filesystem::path& folder);
     friend GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& path);
@@ -89,11 +94,14 @@ struct FileOrFolder {
     bool file = false;   // st is the file's own, not its folder's
 
     FileOrFolder() = default;
-    FileOrFolder(FileOrFolder&& other) noexcept;
+    FileOrFolder(FileOrFolder&& other) noexcept = default;
     FileOrFolder& operator=(FileOrFolder&&) = delete;
     FileOrFolder(const FileOrFolder&) = delete;
     FileOrFolder& operator=(const FileOrFolder&) = delete;
-    ~FileOrFolder();
+
+  private:
+    friend FileOrFolder FileOrItsFolder(const GameFileSpot& spot);
+    UniqueFd opened_;  // the file where file is set, closed with this; the spot's folder is the spot's
 };
 FileOrFolder FileOrItsFolder(const GameFileSpot& spot);
 

@@ -14,6 +14,7 @@
 #include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
+#include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 
 namespace tlx {
@@ -52,12 +53,10 @@ bool ParseInPlaceTrailer(const std::string& trailer, InPlaceTrailer* t) {
 bool ReadWholeFoundFileAt(int folderFd, const std::string& name, uint64_t limit, std::string* out,
                           FileIdentity* id) {
     struct stat st {};
-    const int fd = OpenFoundFileAt(folderFd, name, O_RDONLY, 0, &st);
-    if (fd < 0) return false;
-    const bool read = ReadOpenFile(fd, limit, out, &st) && out->size() < limit &&
-                      (id == nullptr || IdentifyOpenFile(fd, id));
-    ::close(fd);
-    return read;
+    const UniqueFd fd = OpenFoundFileAt(folderFd, name, O_RDONLY, 0, &st);
+    if (!fd) return false;
+    return ReadOpenFile(fd.get(), limit, out, &st) && out->size() < limit &&
+           (id == nullptr || IdentifyOpenFile(fd.get(), id));
 }
 
 void KeepLikeTheFile(int fd, const GameFileSpot& spot) {

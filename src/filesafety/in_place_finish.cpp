@@ -19,6 +19,7 @@
 #include "filesafety/in_place_notes.h"
 #include "filesafety/in_place_trust.h"
 #include "filesafety/save_steps.h"
+#include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 
 namespace tlx {
@@ -41,13 +42,11 @@ namespace {
 // no link; false when it cannot.
 bool ReadWholeAt(const GameFileSpot& spot, const std::string& name, uint64_t limit, std::string* out,
                  FileIdentity* id = nullptr) {
-    const int fd = ::openat(spot.folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
+    const UniqueFd fd(::openat(spot.folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd) return false;
     struct stat st {};
-    const bool read = ReadOpenFile(fd, limit, out, &st) && out->size() < limit &&
-                      (id == nullptr || IdentifyOpenFile(fd, id));
-    ::close(fd);
-    return read;
+    return ReadOpenFile(fd.get(), limit, out, &st) && out->size() < limit &&
+           (id == nullptr || IdentifyOpenFile(fd.get(), id));
 }
 bool ReadWholeAt(const GameFileSpot& spot, std::string* out, FileIdentity* id) {
     return ReadWholeAt(spot, spot.name, kMaxWholeFileBytes + 1, out, id);
@@ -73,22 +72,18 @@ std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::s
         // Made new, never through a link or into a file that stands there, and written only
         // through the descriptor it was made with: the look above only passes over what stands
         // there; anything put at the name since is refused by this open itself.
-        const int fd = ::openat(spot.folderFd, aside.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
+        const UniqueFd fd(::openat(spot.folderFd, aside.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!fd) {
             if (errno == EEXIST) continue;
             *why = std::strerror(errno);
             return "";
         }
-        KeepLikeTheFile(fd, spot);
-        const bool written = WriteAtStart(fd, fresh) && ::fsync(fd) == 0;
+        KeepLikeTheFile(fd.get(), spot);
+        const bool written = WriteAtStart(fd.get(), fresh) && ::fsync(fd.get()) == 0;
         const int err = errno;
-        if (written) {
-            ::close(fd);
-            return spot.PathOf(aside);
-        }
-        RemoveMadeFileIn(spot.folderFd, fd, aside);
-        ::close(fd);
+        if (written) return spot.PathOf(aside);
+        RemoveMadeFileIn(spot.folderFd, fd.get(), aside);
         *why = std::strerror(err);
         return "";
     }
@@ -120,14 +115,14 @@ void RetireInPlaceCopies(const GameFileSpot& spot) {
     if (!ReadWholeAt(spot, &bytes, &id)) return;
     if (newest.finished && newest.file == id && newest.fresh == bytes) return;
     std::string tmp;
-    const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &tmp);
-    if (fd < 0) return;
+    UniqueFd fd = MakeTemporaryIn(spot.folderFd, spot.name, &tmp);
+    if (!fd) return;
     const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, NextCopyGeneration(copies), true);
-    KeepLikeTheFile(fd, spot);
-    const bool written = WriteAtStart(fd, copy) && ::fsync(fd) == 0;
-    const std::string placed = written ? PlaceInPlaceCopy(spot, fd, tmp) : "";
-    if (placed.empty()) RemoveMadeFileIn(spot.folderFd, fd, tmp);
-    ::close(fd);
+    KeepLikeTheFile(fd.get(), spot);
+    const bool written = WriteAtStart(fd.get(), copy) && ::fsync(fd.get()) == 0;
+    const std::string placed = written ? PlaceInPlaceCopy(spot, fd.get(), tmp) : "";
+    if (placed.empty()) RemoveMadeFileIn(spot.folderFd, fd.get(), tmp);
+    fd.reset();
     if (placed.empty()) return;
     if (placed != newest.path) ::unlinkat(spot.folderFd, newest.name.c_str(), 0);
 }
@@ -158,8 +153,8 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
     const std::filesystem::path& real = spot.real;
     const std::string name = real.string();
     FileIdentity id;
-    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
+    UniqueFd fd(::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd) {
         const int err = errno;
         if (err == ENOENT) {
             KeepAsideAndTell(spot, newest, name + " is missing since a save of it was cut off", notes);
@@ -181,17 +176,18 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
     }
     std::string bytes;
     struct stat st {};
-    const bool read = ReadOpenFile(fd, kMaxWholeFileBytes + 1, &bytes, &st) && IdentifyOpenFile(fd, &id);
+    const bool read =
+        ReadOpenFile(fd.get(), kMaxWholeFileBytes + 1, &bytes, &st) && IdentifyOpenFile(fd.get(), &id);
     if (read && StandsForFile(newest, id, bytes)) {
-        const bool written = WriteWhole(fd, newest.fresh);
+        const bool written = WriteWhole(fd.get(), newest.fresh);
         const int err = errno;
-        ::close(fd);
+        fd.reset();
         if (written) return Finish::kWhole;
         notes->Tell("a save of " + name + " that was cut off could not be finished (" + std::strerror(err) +
                     "); the file reads as " + newest.path + " holds it");
         return Finish::kCopyStands;
     }
-    ::close(fd);
+    fd.reset();
     // A file changed since its write was cut off (a teacher's repair by hand, in place or by a new
     // file in its place; a save of this program leaves no unfinished copy newest over another file):
     // the file stays as it is.

@@ -12,6 +12,7 @@
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
+#include "filesafety/unique_fd.h"
 
 namespace tlx {
 
@@ -32,15 +33,14 @@ void LeaveKeptAsideNote(const GameFileSpot& spot, const std::string& aside, uid_
     // forbids removing it. A note not placed is removed only where its name still holds it.
     if (spot.folderFd < 0) return;
     std::string made;
-    const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
-    if (fd < 0) return;
-    KeepLikeTheFile(fd, spot);
-    (void)::fchmod(fd, 0660);
+    const UniqueFd fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
+    if (!fd) return;
+    KeepLikeTheFile(fd.get(), spot);
+    (void)::fchmod(fd.get(), 0660);
     const std::string name = std::filesystem::path(aside).filename().string();
-    const bool written = WriteWhole(fd, name + "\n") &&
-                         RenameMadeFileIn(spot.folderFd, fd, made, KeptAsideNoteName(spot.name, uid));
-    if (!written) RemoveMadeFileIn(spot.folderFd, fd, made);
-    ::close(fd);
+    const bool written = WriteWhole(fd.get(), name + "\n") &&
+                         RenameMadeFileIn(spot.folderFd, fd.get(), made, KeptAsideNoteName(spot.name, uid));
+    if (!written) RemoveMadeFileIn(spot.folderFd, fd.get(), made);
 }
 
 std::string KeptAsideNoteOf(const std::string& name) {
@@ -56,11 +56,11 @@ InPlaceNotes TellKeptAsideNote(const GameFileSpot& spot) {
     if (spot.folderFd < 0) return notes;
     const std::string note = KeptAsideNoteName(spot.name, ::geteuid());
     struct stat st {};
-    const int fd = OpenFoundFileAt(spot.folderFd, note, O_RDONLY, 0, &st);
-    if (fd < 0) return notes;
+    const UniqueFd fd = OpenFoundFileAt(spot.folderFd, note, O_RDONLY, 0, &st);
+    if (!fd) return notes;
     std::string said;
     struct stat read {};
-    const bool readWhole = st.st_nlink == 1 && st.st_size <= 256 && ReadOpenFile(fd, 256, &said, &read);
+    const bool readWhole = st.st_nlink == 1 && st.st_size <= 256 && ReadOpenFile(fd.get(), 256, &said, &read);
     // Only the name of a file kept aside beside the file, as LeaveKeptAsideNote writes it, and only
     // where that is a regular file of one name that the note's maker made: what the note says is that
     // colleague's word, and is told as theirs.
@@ -84,13 +84,11 @@ InPlaceNotes TellKeptAsideNote(const GameFileSpot& spot) {
     // Told once: the note goes where its name still holds it, or, where this user may not remove
     // it, is emptied.
     // Whatever was put at the note's name meanwhile is left alone.
-    if (NamesOpenFileIn(spot.folderFd, note, fd) && ::unlinkat(spot.folderFd, note.c_str(), 0) != 0) {
+    if (NamesOpenFileIn(spot.folderFd, note, fd.get()) && ::unlinkat(spot.folderFd, note.c_str(), 0) != 0) {
         struct stat now {};
-        const int out = OpenFoundFileAt(spot.folderFd, note, O_WRONLY, 0, &now);
-        if (out >= 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) (void)::ftruncate(out, 0);
-        if (out >= 0) ::close(out);
+        const UniqueFd out = OpenFoundFileAt(spot.folderFd, note, O_WRONLY, 0, &now);
+        if (out && now.st_dev == st.st_dev && now.st_ino == st.st_ino) (void)::ftruncate(out.get(), 0);
     }
-    ::close(fd);
     return notes;
 }
 

@@ -14,6 +14,7 @@
 #include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
+#include "filesafety/unique_fd.h"
 
 namespace tlx {
 
@@ -63,8 +64,8 @@ uint64_t LargestCopyPart(const Writers& writers) {
 bool ReadTrustedCopy(const GameFileSpot& spot, const std::string& name, const Writers& writers,
                      InPlaceCopy* copy) {
     struct stat st {};
-    const int fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, &st);
-    if (fd < 0) return false;
+    const UniqueFd fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, &st);
+    if (!fd) return false;
     const uid_t maker = st.st_uid;
     uid_t namedFor = 0;
     const bool madeByAWriter =
@@ -76,15 +77,14 @@ bool ReadTrustedCopy(const GameFileSpot& spot, const std::string& name, const Wr
     InPlaceTrailer t;
     std::string trailer(kTrailerBytes, '\0');
     bool counts = madeByAWriter && st.st_nlink == 1 && size >= kTrailerBytes &&
-                  ::pread(fd, trailer.data(), kTrailerBytes, static_cast<off_t>(size - kTrailerBytes)) ==
-                      static_cast<ssize_t>(kTrailerBytes) &&
+                  ::pread(fd.get(), trailer.data(), kTrailerBytes,
+                          static_cast<off_t>(size - kTrailerBytes)) == static_cast<ssize_t>(kTrailerBytes) &&
                   ParseInPlaceTrailer(trailer, &t) && t.freshBytes <= largest && t.oldBytes <= largest &&
                   t.freshBytes + t.oldBytes + kTrailerBytes == size;
     std::string bytes;
     struct stat read {};
-    counts = counts && ReadOpenFile(fd, size + 1, &bytes, &read) && bytes.size() == size &&
+    counts = counts && ReadOpenFile(fd.get(), size + 1, &bytes, &read) && bytes.size() == size &&
              bytes.compare(size - kTrailerBytes, kTrailerBytes, trailer) == 0;
-    ::close(fd);
     if (!counts) return false;
     copy->path = spot.PathOf(name);
     copy->name = name;

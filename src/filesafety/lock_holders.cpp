@@ -14,6 +14,8 @@
 #include <fstream>
 #include <map>
 
+#include "filesafety/unique_fd.h"
+
 namespace tlx {
 
 namespace {
@@ -38,12 +40,11 @@ bool FlockLine(const std::string& line, const std::string& devIno, long* pid) {
 // A small file of /proc, read whole (its files are no game files: read as they are).
 std::string ProcText(const std::string& path) {
     std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return text;
     char buf[4096];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0 && text.size() < 65536;)
+    for (ssize_t n; (n = ::read(fd.get(), buf, sizeof buf)) > 0 && text.size() < 65536;)
         text.append(buf, static_cast<size_t>(n));
-    ::close(fd);
     return text;
 }
 

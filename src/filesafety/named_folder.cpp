@@ -14,6 +14,7 @@
 #include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
+#include "filesafety/unique_fd.h"
 
 namespace tlx {
 
@@ -22,17 +23,6 @@ namespace {
 // An account no one has, asked about as "every account": it owns nothing and is in no group, so
 // only what a mode or access list gives everyone lets it in.
 constexpr uid_t kAnyAccount = static_cast<uid_t>(-1);
-
-// A descriptor that closes itself.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // (uid_t and gid_t are one type here.)
 template <typename Id>
@@ -53,26 +43,26 @@ std::vector<uid_t> Asked(const FileWriters& writers) {
 FileWriters WritersOf(const GameFileSpot& spot) {
     FileWriters w;
     if (spot.folderFd < 0 || spot.name.empty()) return w;
-    const Fd folder(::fcntl(spot.folderFd, F_DUPFD_CLOEXEC, 0));
-    const Fd file(::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd folder(::fcntl(spot.folderFd, F_DUPFD_CLOEXEC, 0));
+    const UniqueFd file(::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat fileSt {
     }, folderSt{};
-    if (file.fd < 0 || ::fstat(file.fd, &fileSt) != 0 || ::fstat(folder.fd, &folderSt) != 0) return w;
+    if (!file || ::fstat(file.get(), &fileSt) != 0 || ::fstat(folder.get(), &folderSt) != 0) return w;
     w.known = true;
     w.owner = fileSt.st_uid;
     const bool sticky = (folderSt.st_mode & S_ISVTX) != 0;
     // Whoever may write the file, or may replace it: write and pass its folder, and in a folder
     // with the sticky bit also own the file or the folder.
     auto writes = [&](uid_t uid) {
-        if (AccountMayWrite(uid, fileSt, file.fd)) return true;
-        return AccountMay(uid, folderSt, folder.fd, kMayWrite | kMayPass) &&
+        if (AccountMayWrite(uid, fileSt, file.get())) return true;
+        return AccountMay(uid, folderSt, folder.get(), kMayWrite | kMayPass) &&
                (!sticky || uid == fileSt.st_uid || uid == folderSt.st_uid);
     };
     // The owners may change the modes that keep them out.
     std::vector<uid_t> candidates{fileSt.st_uid, folderSt.st_uid};
     std::vector<gid_t> named{fileSt.st_gid, folderSt.st_gid}, groups;
-    AccessListAccounts(file.fd, &candidates, &named);
-    AccessListAccounts(folder.fd, &candidates, &named);
+    AccessListAccounts(file.get(), &candidates, &named);
+    AccessListAccounts(folder.get(), &candidates, &named);
     for (const gid_t g : named) AddOnce(&groups, g);  // each group's members are looked up once
     for (const gid_t g : groups) {
         bool through = false;
@@ -138,11 +128,11 @@ NamedFolderReach ReachOfNamedFolder(const FileWriters& writers, const std::strin
         if (!up.has_relative_path()) break;
     }
     for (const fs::path& step : way) {
-        const Fd fd(::open(step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const UniqueFd fd(::open(step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
         const bool end = step == target;
         for (const uid_t uid : asked) {
-            if (fd.fd >= 0 && ::fstat(fd.fd, &st) == 0 && AccountMay(uid, st, fd.fd, end ? last : kMayPass))
+            if (fd && ::fstat(fd.get(), &st) == 0 && AccountMay(uid, st, fd.get(), end ? last : kMayPass))
                 continue;
             reach.usable = false;
             reach.outsider = uid == kAnyAccount ? "every account" : AccountName(uid);

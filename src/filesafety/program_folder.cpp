@@ -13,6 +13,7 @@
 #include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
 #include "filesafety/told_from_above.h"
+#include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 
 namespace tlx {
@@ -31,8 +32,8 @@ struct Stop {
 
 // Looks at what stands at name in the folder open at above, where the walk to path (whose last
 // entry it is) stopped with walkError, and holds it where it is a folder, making it where nothing
-// stands there (*made then). -1 with stop saying why where it cannot be held.
-int HoldEntry(int above, const fs::path& path, int walkError, bool* made, Stop* stop) {
+// stands there (*made then). None held, with stop saying why, where it cannot be held.
+UniqueFd HoldEntry(int above, const fs::path& path, int walkError, bool* made, Stop* stop) {
     const std::string name = path.filename().string();
     // Twice at most: a folder made here (or by another copy of the program meanwhile) is looked at
     // again as it now stands.
@@ -49,8 +50,8 @@ int HoldEntry(int above, const fs::path& path, int walkError, bool* made, Stop* 
         if (S_ISDIR(st.st_mode)) {
             // Opened only to pass through, which asks no right of the folder itself: a folder this
             // user may not enter stands all the same, and its games say why they cannot be read.
-            const int fd = ::openat(above, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) break;
+            UniqueFd fd(::openat(above, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!fd) break;
             return fd;
         }
         if (S_ISLNK(st.st_mode) && !LinkMayBeFollowed(st.st_uid)) {
@@ -58,48 +59,46 @@ int HoldEntry(int above, const fs::path& path, int walkError, bool* made, Stop* 
             const ssize_t n = ::readlinkat(above, name.c_str(), text, sizeof text - 1);
             stop->link = {path.string(), st.st_uid, n >= 0 ? std::string(text, static_cast<size_t>(n)) : "",
                           MayRemoveIn(above, name)};
-            return -1;
+            return {};
         }
         // This user's link whose way the walk could not pass is the system's reason; one that leads
         // to nothing or to a file stands in the folder's place, as a file there does.
         if (S_ISLNK(st.st_mode) && walkError != ENOENT && walkError != ENOTDIR) {
             stop->error = walkError;
-            return -1;
+            return {};
         }
         stop->inTheWay = path.string();
         stop->linkInTheWay = S_ISLNK(st.st_mode);
-        return -1;
+        return {};
     }
     stop->error = errno ? errno : EEXIST;
-    return -1;
+    return {};
 }
 
 // The folder at path, open only to pass through, made (and each missing folder above it) where
-// missing; *made where this call made it. -1 where it cannot be held, with stop saying why.
-int HoldOrMake(const fs::path& path, bool* made, Stop* stop) {
+// missing; *made where this call made it. None held where it cannot be held, with stop saying why.
+UniqueFd HoldOrMake(const fs::path& path, bool* made, Stop* stop) {
     // The usual start: the folder stands, and one walk holds it.
     ColleaguesLink link;
-    const int fd = OpenFolderWalked(path.string(), false, &link);
-    if (fd >= 0) return fd;
+    UniqueFd fd = OpenFolderWalked(path.string(), false, &link);
+    if (fd) return fd;
     const int err = errno;
     if (link.Found()) {
         stop->link = link;
-        return -1;
+        return {};
     }
     fs::path up = path.has_relative_path() ? path.parent_path() : path;
     if (up.empty()) up = ".";
     if ((err != ENOENT && err != ENOTDIR && err != EACCES) || up == path) {
         stop->error = err;
-        return -1;
+        return {};
     }
     // A folder on the way is missing, is no folder, or may not be passed: the folder above is held
     // first (made where it is missing), and the last name is looked at in it.
     bool upMade = false;
-    const int above = HoldOrMake(up, &upMade, stop);
-    if (above < 0) return -1;
-    const int held = HoldEntry(above, path, err, made, stop);
-    ::close(above);
-    return held;
+    const UniqueFd above = HoldOrMake(up, &upMade, stop);
+    if (!above) return {};
+    return HoldEntry(above.get(), path, err, made, stop);
 }
 
 }  // namespace
@@ -108,9 +107,7 @@ bool PrepareProgramFolder(const std::string& folder, std::string* error, bool* m
     if (made) *made = false;
     bool madeHere = false;
     Stop stop;
-    const int fd = HoldOrMake(fs::path(folder), &madeHere, &stop);
-    if (fd >= 0) {
-        ::close(fd);
+    if (HoldOrMake(fs::path(folder), &madeHere, &stop)) {
         if (made) *made = madeHere;
         return true;
     }

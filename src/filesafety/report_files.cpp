@@ -10,6 +10,7 @@
 #include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
 #include "filesafety/file_lock.h"
+#include "filesafety/unique_fd.h"
 
 namespace tlx {
 
@@ -36,10 +37,9 @@ bool ReportFiles::Believed(const std::string& name, struct stat* st) const {
 bool ReportFiles::Read(const std::string& name, size_t limit, std::string* bytes, uint64_t* size) const {
     if (folder_.folderFd < 0 || !Listed(name)) return false;
     struct stat st {};
-    const int fd = OpenFoundFileAt(folder_.folderFd, name, O_RDONLY, 0, &st);
-    if (fd < 0) return false;
-    const bool read = FromTheClass(st) && ReadOpenFile(fd, limit, bytes, &st);
-    ::close(fd);
+    const UniqueFd fd = OpenFoundFileAt(folder_.folderFd, name, O_RDONLY, 0, &st);
+    if (!fd) return false;
+    const bool read = FromTheClass(st) && ReadOpenFile(fd.get(), limit, bytes, &st);
     if (read) *size = static_cast<uint64_t>(st.st_size);
     return read;
 }

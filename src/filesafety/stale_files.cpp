@@ -25,6 +25,7 @@
 #include "filesafety/in_place_finish.h"
 #include "filesafety/in_place_notes.h"
 #include "filesafety/in_place_trust.h"
+#include "filesafety/unique_fd.h"
 
 namespace tlx {
 
@@ -54,11 +55,10 @@ bool IsPartFile(const std::string& name, bool (*ours)(const std::string& name)) 
 
 // The name a process runs under, from the system's table of processes (no game file: read as it is).
 std::string ProcessName(const std::string& pid) {
-    const int fd = ::open(("/proc/" + pid + "/comm").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return "";
+    const UniqueFd fd(::open(("/proc/" + pid + "/comm").c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return "";
     char buf[64];
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    ::close(fd);
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
     return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
 }
 
@@ -74,10 +74,9 @@ bool RemoveOwnToldNote(const GameFileSpot& folder, const std::string& name,
         !ours(name.substr(1, at - 1)))
         return false;
     struct stat st {};
-    const int fd = OpenFoundFileAt(folder.folderFd, name, O_RDONLY, 0, &st);
-    if (fd < 0) return true;
-    if (st.st_uid == ::geteuid() && st.st_size == 0) RemoveMadeFileIn(folder.folderFd, fd, name);
-    ::close(fd);
+    const UniqueFd fd = OpenFoundFileAt(folder.folderFd, name, O_RDONLY, 0, &st);
+    if (!fd) return true;
+    if (st.st_uid == ::geteuid() && st.st_size == 0) RemoveMadeFileIn(folder.folderFd, fd.get(), name);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "filesafety/file_read.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/told_from_above.h"
+#include "filesafety/unique_fd.h"
 #include "filesafety/write_fix.h"
 
 namespace tlx {
@@ -54,11 +55,9 @@ std::optional<WriteFix> FixFor(int folderFd, const std::string& name, const std:
     if (got != 0 || st.st_uid == ::geteuid() || ::geteuid() == 0) return std::nullopt;
     if (!folder && S_ISDIR(st.st_mode)) {
         // A folder named in its own folder is asked about as a folder, open of its own.
-        const int fd = ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return std::nullopt;
-        std::optional<WriteFix> fix = FixFor(fd, "", shownFolder);
-        ::close(fd);
-        return fix;
+        const UniqueFd fd(::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!fd) return std::nullopt;
+        return FixFor(fd.get(), "", shownFolder);
     }
     const bool knownUser = AccountName(::geteuid()) != std::to_string(::geteuid());
     WriteFix fix;
@@ -75,10 +74,9 @@ std::optional<WriteFix> FixFor(int folderFd, const std::string& name, const std:
     // An entry of its access list that keeps this user out is mended in the list: no change of
     // group or mode would let this user past it.
     {
-        const int fd = folder ? -1 : ::openat(folderFd, name.c_str(), O_PATH | O_CLOEXEC);
+        const UniqueFd fd(folder ? -1 : ::openat(folderFd, name.c_str(), O_PATH | O_CLOEXEC));
         const std::optional<AccessListStop> stop = AccessListStopFor(
-            ::geteuid(), st, folder ? folderFd : fd, folder ? kMayWrite | kMayPass : kMayWrite);
-        if (fd >= 0) ::close(fd);
+            ::geteuid(), st, folder ? folderFd : fd.get(), folder ? kMayWrite | kMayPass : kMayWrite);
         if (stop) {
             fix.setfacl = "setfacl -m " + stop->grant;
             return fix;
@@ -133,25 +131,23 @@ void WriteAtPath(const std::string& path, WriteAdvice* advice) {
     const std::filesystem::path p(path);
     const std::string name = p.filename().string();
     const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
-    const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) {
+    const UniqueFd folderFd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd) {
         AddOnce(advice->commandFor, RefusedEntry{path, std::nullopt});
         return;
     }
     // "." and ".." name a folder by a way back, not an entry: the folder is opened there and asked.
     if (name.empty() || name == "." || name == "..") {
-        const int fd = name.empty() ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0)
-                                    : ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            advice->Write(fd, "", path);
-            ::close(fd);
-        } else {
+        const UniqueFd fd(name.empty()
+                              ? ::fcntl(folderFd.get(), F_DUPFD_CLOEXEC, 0)
+                              : ::openat(folderFd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (fd)
+            advice->Write(fd.get(), "", path);
+        else
             AddOnce(advice->commandFor, RefusedEntry{path, std::nullopt});
-        }
     } else {
-        advice->Write(folderFd, name, path);
+        advice->Write(folderFd.get(), name, path);
     }
-    ::close(folderFd);
 }
 
 }  // namespace
@@ -218,9 +214,8 @@ std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot
         st.st_uid != ::geteuid()) {
         const std::string group = GroupName(st.st_gid);
         said += " (" + OwnerGroupMode(st) + ": ";
-        const int fd = ::openat(spot->folderFd, spot->name.c_str(), O_PATH | O_CLOEXEC);
-        const std::optional<AccessListStop> stop = AccessListStopFor(::geteuid(), st, fd, kMayWrite);
-        if (fd >= 0) ::close(fd);
+        const UniqueFd fd(::openat(spot->folderFd, spot->name.c_str(), O_PATH | O_CLOEXEC));
+        const std::optional<AccessListStop> stop = AccessListStopFor(::geteuid(), st, fd.get(), kMayWrite);
         said += stop                      ? AccessListStopText(*stop, "write it")
                 : !(st.st_mode & 0222)    ? "no one may write it"
                 : !(st.st_mode & S_IWGRP) ? "its group may not write it"

@@ -19,6 +19,7 @@
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/told_from_above.h"
+#include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_fix.h"
 
@@ -189,11 +190,9 @@ std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bo
 std::optional<FoundEntry> EntryAtPath(const std::string& path) {
     const std::filesystem::path p(path);
     const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-    const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return std::nullopt;
-    std::optional<FoundEntry> entry = FoundEntryAt(folderFd, p.filename().string(), path);
-    ::close(folderFd);
-    return entry;
+    const UniqueFd folderFd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd) return std::nullopt;
+    return FoundEntryAt(folderFd.get(), p.filename().string(), path);
 }
 
 // What removes paths found beside game files, as steps.
@@ -351,12 +350,11 @@ std::optional<FoundEntry> FoundEntryAt(int folderFd, const std::string& name, co
     entry.folder = S_ISDIR(st.st_mode);
     entry.mayRemove = MayRemoveIn(folderFd, name);
     if (entry.folder) {
-        const int fd = ::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const UniqueFd fd(::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         std::vector<std::string> names;
-        entry.emptyFolder = fd >= 0 && ListFolderAt(fd, &names) &&
+        entry.emptyFolder = fd && ListFolderAt(fd.get(), &names) &&
                             std::all_of(names.begin(), names.end(),
                                         [](const std::string& n) { return n == "." || n == ".."; });
-        if (fd >= 0) ::close(fd);
     }
     return entry;
 }

@@ -19,6 +19,7 @@
 #include "filesafety/in_place_finish.h"
 #include "filesafety/in_place_trust.h"
 #include "filesafety/save_steps.h"
+#include "filesafety/unique_fd.h"
 
 namespace tlx {
 
@@ -32,17 +33,17 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
     const std::string folder = spot.folder.string();
     const uint64_t generation = NextCopyGeneration(InPlaceCopies(spot));
     std::string madeName;
-    const int copyFd = MakeTemporaryIn(spot.folderFd, spot.name, &madeName);
-    if (copyFd < 0) {
+    UniqueFd copyFd = MakeTemporaryIn(spot.folderFd, spot.name, &madeName);
+    if (!copyFd) {
         const int err = errno;
         out->error = std::strerror(err) + FolderWriteAdvice(err, spot.folderFd, folder, &out->advice);
         return "";
     }
-    const bool written = WriteWhole(copyFd, EncodeInPlaceCopy(fresh, old, id, generation));
-    const std::string placed = written ? PlaceInPlaceCopy(spot, copyFd, madeName) : "";
+    const bool written = WriteWhole(copyFd.get(), EncodeInPlaceCopy(fresh, old, id, generation));
+    const std::string placed = written ? PlaceInPlaceCopy(spot, copyFd.get(), madeName) : "";
     const int err = errno;
-    if (placed.empty()) RemoveMadeFileIn(spot.folderFd, copyFd, madeName);
-    ::close(copyFd);
+    if (placed.empty()) RemoveMadeFileIn(spot.folderFd, copyFd.get(), madeName);
+    copyFd.reset();
     if (!placed.empty()) return placed;
     if (err == ESTALE) {
         out->error = MadeFileTaken(spot, madeName, &out->advice);
@@ -84,26 +85,24 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
     // A write of the file that a killed copy left unfinished is finished first, so that the old
     // contents this write keeps in its copy are the file's whole ones.
     out.found = FinishInPlaceWrite(spot);
-    const int fd = ::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
+    UniqueFd file(::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!file) {
         out.error = std::strerror(errno);
         return out;
     }
+    const int fd = file.get();
     std::string old;
     struct stat st {};
     FileIdentity id;
     if (!ReadOpenFile(fd, kMaxWholeFileBytes + 1, &old, &st) || old.size() > kMaxWholeFileBytes ||
         !IdentifyOpenFile(fd, &id)) {
-        ::close(fd);
+        file.reset();
         // The file is looked at again only to word why: nothing is read or written through it.
         const std::string why = UnreadableReason(spot);
         out.error = why.empty() ? "the file could not be read" : why;
         return out;
     }
-    if (PlaceCopy(spot, bytes, old, id, &out).empty()) {
-        ::close(fd);
-        return out;
-    }
+    if (PlaceCopy(spot, bytes, old, id, &out).empty()) return out;
     spot.SyncFolder();
     int err = 0;
     // Room for the longer contents is taken before a byte is changed, so a full disk stops the
@@ -123,7 +122,7 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
             steps.Reached(SaveSteps::kWritten, spot);
         }
     }
-    ::close(fd);
+    file.reset();
     // A file that could not be given its old contents back is finished from the copy later: the
     // new contents whole are better than a torn file.
     if (err == 0 || whole) RetireInPlaceCopies(spot);

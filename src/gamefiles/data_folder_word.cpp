@@ -62,19 +62,15 @@ bool IsSettingsFolder(const GameSettings& settings, int folderFd) {
     const size_t slash = ini.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : ini.substr(0, slash);
     ColleaguesLink link;
-    const int own = OpenFolderWalked(folder, false, &link);
-    const bool same = SameFolder(folderFd, own);
-    if (own >= 0) ::close(own);
-    return same;
+    const UniqueFd own = OpenFolderWalked(folder, false, &link);
+    return SameFolder(folderFd, own.get());
 }
 
 // The same for the data folder settings.gdatadir, walked as a game file's path is.
 bool DataFolderIsSettingsFolder(const GameSettings& settings) {
     ColleaguesLink link;
-    const int data = OpenFolderWalked(settings.gdatadir, false, &link);
-    const bool same = IsSettingsFolder(settings, data);
-    if (data >= 0) ::close(data);
-    return same;
+    const UniqueFd data = OpenFolderWalked(settings.gdatadir, false, &link);
+    return IsSettingsFolder(settings, data.get());
 }
 
 // The refusal of the data folder that line `line` of file (its text as written) names, which reach

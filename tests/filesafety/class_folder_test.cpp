@@ -165,8 +165,9 @@ TEST(ClassFolderTest, AMadeFileIsRenamedOnlyWhileItsNameHoldsIt) {
         WriteAll(file, "old");
         WriteAll(precious, "precious");
         std::string madeName;
-        const int fd = MakeTemporaryIn(dirFd, file.filename().string(), &madeName);
-        ASSERT_GE(fd, 0);
+        const UniqueFd madeFd = MakeTemporaryIn(dirFd, file.filename().string(), &madeName);
+        ASSERT_TRUE(madeFd);
+        const int fd = madeFd.get();
         const std::string made = (dir / madeName).string();
         ASSERT_TRUE(WriteWhole(fd, "new"));
         c.swap(made);
@@ -178,7 +179,6 @@ TEST(ClassFolderTest, AMadeFileIsRenamedOnlyWhileItsNameHoldsIt) {
         EXPECT_EQ(ReadAll(file), c.renamed ? "new" : "old");
         EXPECT_EQ(ReadAll(precious), "precious");
         RemoveMadeFileIn(dirFd, fd, madeName);
-        ::close(fd);
         if (!c.renamed && fs::exists(fs::symlink_status(made))) {
             WriteAdvice advice;
             const std::string told = MadeFileTaken(PlaceGameFile(file.string()), madeName, &advice);

@@ -344,9 +344,34 @@ std::string Filled(const std::string& text, const Spot& s, pid_t holder) {
                                {"<pid>", std::to_string(holder)}});
 }
 
-// A's steps, in a child process of A's: each step's part as "name\x1f" text "\x1e".
+// The descriptors this process holds open: each one's number and what it is open on.
+std::map<std::string, std::string> OpenDescriptors() {
+    std::map<std::string, std::string> open;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code gone;
+        open[e.path().filename().string()] = fs::read_symlink(e.path(), gone).string();
+    }
+    return open;
+}
+
+// The descriptors open now that were not open before, as "<number> on <what>" each; empty where
+// every one a step opened was closed again, whichever way the step ended.
+std::string LeftOpen(const std::map<std::string, std::string>& before) {
+    std::string left;
+    for (const auto& [fd, what] : OpenDescriptors()) {
+        const auto was = before.find(fd);
+        if (was == before.end() || was->second != what)
+            left += (left.empty() ? "" : ", ") + fd + " on " + what;
+    }
+    return left;
+}
+
+// A's steps, in a child process of A's: each step's part as "name\x1f" text "\x1e", and last the
+// descriptors the steps left open ("left open").
 std::string DoSteps(const Row& row, const Spot& s) {
     ::alarm(20);  // a step that waits for ever is killed, and fails the row
+    const std::map<std::string, std::string> before = OpenDescriptors();
     std::string out;
     int starts = 0;
     for (const std::string& step : row.steps) {
@@ -378,7 +403,7 @@ std::string DoSteps(const Row& row, const Spot& s) {
         }
         out += step + "\x1f" + told + "\x1e";
     }
-    return out;
+    return out + "left open\x1f" + LeftOpen(before) + "\x1e";
 }
 
 // What stands in the folder afterwards, as root finds it, by part: "file" (the game file's bytes),
@@ -440,6 +465,9 @@ TEST_P(PlantedTest, Row) {
         told[said.substr(at, sep - at)] = said.substr(sep + 1, end - sep - 1);
     }
     ASSERT_EQ(told.count(row.steps.back()), 1u) << "A's steps did not end: " << said;
+    // Whatever a step met and however it ended (a refusal, a planted file passed over), it closed
+    // every descriptor it opened.
+    EXPECT_EQ(told["left open"], "") << "descriptors left open by A's steps";
     std::string all;
     for (const std::string& step : row.steps) all += told[step] + "\n";
     SCOPED_TRACE(all);
@@ -1145,11 +1173,10 @@ TEST_F(PlantedStoryTest, ALinkAtAGameFilesNameDuringASaveLeavesTheCopyAtTheTeach
         char c = 0;
         if (::write(ask[1], "F", 1) != 1 || ::read(done[0], &c, 1) != 1) return std::string("no flip");
         std::string made;
-        const int fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
-        if (fd < 0) return std::string("no temporary");
-        const std::string at = WriteWhole(fd, "A's copy") ? PlaceInPlaceCopy(spot, fd, made) : "";
-        if (at.empty()) RemoveMadeFileIn(spot.folderFd, fd, made);
-        ::close(fd);
+        const UniqueFd fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
+        if (!fd) return std::string("no temporary");
+        const std::string at = WriteWhole(fd.get(), "A's copy") ? PlaceInPlaceCopy(spot, fd.get(), made) : "";
+        if (at.empty()) RemoveMadeFileIn(spot.folderFd, fd.get(), made);
         return fs::path(at).filename().string();
     });
     test::KillChild(flipper);
