@@ -186,19 +186,6 @@ std::string ProcessText(pid_t pid, const char* what) {
     return text;
 }
 
-// When process pid started (in clock ticks since boot): with its id, what tells it from a later
-// process that is given the same id. Empty where it cannot be read.
-std::string StartOf(pid_t pid) {
-    const std::string stat = ProcessText(pid, "stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return "";
-    // Fields after the name: state is the 3rd of the line, the start time the 22nd.
-    size_t at = close + 1;
-    for (int field = 3; field <= 22 && at != std::string::npos; ++field) at = stat.find(' ', at + 1);
-    if (at == std::string::npos) return "";
-    return stat.substr(at + 1, stat.find(' ', at + 1) - at - 1);
-}
-
 // What process pid does with SIGTERM, which a plain kill sends: the default (it ends), ignores or
 // blocks it (it outlives it), or catches it (it may end, or go on).
 enum class TermHandling { kEnds, kDeaf, kCaught };
@@ -225,7 +212,7 @@ std::set<std::pair<pid_t, std::string>> toldKill;
 bool OutlivedKill(const LockHolder& h) {
     const TermHandling handling = TermHandlingOf(h.pid);
     if (handling != TermHandling::kCaught) return handling == TermHandling::kDeaf;
-    const std::string start = StartOf(h.pid);
+    const std::string start = ProcessStartTime(h.pid);
     const std::lock_guard<std::mutex> guard(toldKillMutex);
     return !start.empty() && toldKill.count({h.pid, start}) > 0;
 }
@@ -233,7 +220,8 @@ bool OutlivedKill(const LockHolder& h) {
 void RememberToldKill(const std::vector<LockHolder>& holders) {
     const std::lock_guard<std::mutex> guard(toldKillMutex);
     for (const LockHolder& h : holders)
-        if (std::string start = StartOf(h.pid); !start.empty()) toldKill.insert({h.pid, std::move(start)});
+        if (std::string start = ProcessStartTime(h.pid); !start.empty())
+            toldKill.insert({h.pid, std::move(start)});
 }
 
 }  // namespace

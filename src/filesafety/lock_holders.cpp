@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "filesafety/unique_fd.h"
 
@@ -48,15 +51,34 @@ std::string ProcText(const std::string& path) {
     return text;
 }
 
+// The 22nd field of a /proc/<pid>/stat line, the start time; the fields after the name (which
+// may hold anything, spaces and ")" too) are counted from its last ")", the state the 3rd.
+std::string StartTimeField(const std::string& stat) {
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return "";
+    size_t at = close + 1;  // the space before field 3
+    for (int field = 3; field < 22 && at != std::string::npos; ++field) at = stat.find(' ', at + 1);
+    if (at == std::string::npos) return "";
+    return stat.substr(at + 1, stat.find(' ', at + 1) - at - 1);
+}
+
+// The processes found holding each lock file before (by its devIno), each by its id and start
+// time: a child that kept the lock after the one that took it ended, and whose descriptors are
+// hidden, is known by them once its family no longer shows it (its parent gone, it is another's
+// child now).
+std::mutex foundBeforeMutex;
+std::map<std::string, std::set<std::pair<pid_t, std::string>>> foundBefore;
+
 struct Process {
     pid_t parent = 0, group = 0, session = 0;
     uid_t uid = 0;
     std::string name;
+    std::string start;      // the start time, with the id what tells it from a later process
     bool readable = false;  // whether its descriptors could be read
     bool holds = false;     // whether one of them carries the lock
 };
 
-// What /proc tells of process pid; false where it is gone.
+// What /proc tells of process pid; false where it is gone, or ended and not yet reaped.
 bool ReadProcess(pid_t pid, const std::string& devIno, Process* p) {
     const std::string dir = "/proc/" + std::to_string(pid);
     struct stat st {};
@@ -67,10 +89,14 @@ bool ReadProcess(pid_t pid, const std::string& devIno, Process* p) {
     const size_t open = stat.find('('), close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open) return false;
     p->name = stat.substr(open + 1, close - open - 1);
+    p->start = StartTimeField(stat);
     char state = 0;
     int parent = 0, group = 0, session = 0;
     if (std::sscanf(stat.c_str() + close + 1, " %c %d %d %d", &state, &parent, &group, &session) != 4)
         return false;
+    // A process that has ended and waits to be reaped (a zombie) has let go of its descriptors, its
+    // locks with them; it holds nothing, whatever its family.
+    if (state == 'Z' || state == 'X') return false;
     p->parent = parent;
     p->group = group;
     p->session = session;
@@ -94,6 +120,10 @@ bool ReadProcess(pid_t pid, const std::string& devIno, Process* p) {
 }
 
 }  // namespace
+
+std::string ProcessStartTime(pid_t pid) {
+    return StartTimeField(ProcText("/proc/" + std::to_string(pid) + "/stat"));
+}
 
 pid_t FlockTaker(dev_t dev, ino_t ino) {
     std::ifstream locks("/proc/locks");
@@ -134,15 +164,21 @@ std::vector<LockHolder> FlockHolders(dev_t dev, ino_t ino) {
         }
         return false;
     };
+    const std::lock_guard<std::mutex> guard(foundBeforeMutex);
+    std::set<std::pair<pid_t, std::string>>& before = foundBefore[devIno];
+    // Where no process holds it any more, the next lock of that file is another's.
+    if (taker <= 0) before.clear();
     std::vector<LockHolder> holders;
     for (const auto& [pid, p] : all) {
         bool holds = p.holds;
         if (!holds && !p.readable) {
             holds = descendsFromHolder(p.parent) ||
-                    (!takerAlive && taker > 0 && (p.group == taker || p.session == taker));
+                    (!takerAlive && taker > 0 &&
+                     (p.group == taker || p.session == taker || before.count({pid, p.start}) > 0));
         }
         if (holds) holders.push_back({pid, p.uid, p.name});
     }
+    for (const LockHolder& h : holders) before.insert({h.pid, all[h.pid].start});
     return holders;
 }
 

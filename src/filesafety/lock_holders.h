@@ -21,8 +21,13 @@ struct LockHolder {
 // descriptors this user may read (this user's own; all of them for the administrator) counts where
 // one of its descriptors carries the lock. One whose descriptors are hidden counts where it descends
 // from a holder, or where the process that took the lock has ended and led its process group or
-// session (a command a shell started, with the children it started). Empty where none is found.
+// session (a command a shell started, with the children it started), or was found holding this
+// lock before, still the same process. Empty where none is found.
 std::vector<LockHolder> FlockHolders(dev_t dev, ino_t ino);
+
+// When process pid started (in clock ticks since boot): with its id, what tells it from a later
+// process that is given the same id. Empty where it cannot be read (the process is gone).
+std::string ProcessStartTime(pid_t pid);
 
 // The process that took an flock on that file, from the system's list of locks, alive or not; 0
 // where the list names none (a holder in another view of the processes shows as none).

@@ -640,6 +640,103 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
     }
 }
 
+// The child of a process a terminal's job started (flock, started by a shell or runuser, is no
+// leader of its group) keeps the lock after flock ended: the next save of the same copy still names
+// it, known from the message before, with its own kill, never as a process this user cannot see.
+TEST(FileLockTest, AChildThatKeptTheLockAfterItsTakerEndedIsStillNamed) {
+    if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
+    const auto dir = test::ScratchDir("lock_kept_by_a_child");
+    const std::string file = ClassFolderWithSettings(dir);
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
+    {
+        const FileLock made(PlaceGameFile(file));
+        ASSERT_TRUE(made.Locked());
+    }
+    test::LetEveryonePassTo(dir);
+    const std::string b = AccountName(test::kTeacherB.uid);
+    // B's shell: the leader of the job's group, which starts flock and waits for it.
+    const pid_t shell = Child([&] {
+        if (::setpgid(0, 0) != 0 || !test::BecomeUser(test::kTeacherB)) return 2;
+        test::DieWithTest();
+        const pid_t flock = ::fork();
+        if (flock == 0) {
+            ::execl("/usr/bin/flock", "flock", lockFile.c_str(), "sleep", "120", static_cast<char*>(nullptr));
+            ::_exit(3);
+        }
+        int status = 0;
+        ::waitpid(flock, &status, 0);
+        for (;;) ::pause();
+        return 0;
+    });
+    ASSERT_GT(shell, 0);
+    struct EndedAtOnce {
+        pid_t group;
+        ~EndedAtOnce() {
+            ::kill(-group, SIGKILL);
+            test::KillChild(group);
+        }
+    } job{shell};
+    // flock, the shell's child, and sleep, flock's.
+    const auto childOf = [](pid_t parent, const std::string& name) {
+        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+            const std::string pid = e.path().filename().string();
+            if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+            const std::string stat = ReadAll(e.path() / "stat");
+            const size_t close = stat.rfind(')');
+            int up = 0;
+            if (close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %*c %d", &up) == 1 &&
+                up == parent && stat.find("(" + name + ")") != std::string::npos)
+                return static_cast<pid_t>(std::stoi(pid));
+        }
+        return pid_t{0};
+    };
+    pid_t flock = 0, sleeper = 0;
+    for (int n = 0; n < 500 && sleeper == 0; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (flock == 0) flock = childOf(shell, "flock");
+        if (flock != 0) sleeper = childOf(flock, "sleep");
+    }
+    ASSERT_GT(sleeper, 0) << "flock started no sleep";
+    // A's copy saves, flock is ended (as a plain kill of it would), and A saves again.
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    std::thread ender([&] {
+        char c = 0;
+        if (::read(told[0], &c, 1) == 1) ::kill(flock, SIGKILL);
+    });
+    std::string said;
+    const bool ran = test::AsUser(
+        test::kTeacherA, dir,
+        [&] {
+            const auto save = [&] {
+                const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
+                return lock.Locked() ? std::string("saved") : lock.Error() + lock.Advice().Command();
+            };
+            const std::string first = save();
+            (void)!::write(told[1], "x", 1);
+            for (int n = 0; n < 500 && (::kill(flock, 0) == 0 || errno == EPERM); ++n)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return first + "\n" + save();
+        },
+        &said);
+    (void)!::write(told[1], "x", 1);  // the ender ends, whatever the child did
+    ender.join();
+    ::close(told[0]);
+    ::close(told[1]);
+    ASSERT_TRUE(ran) << said;
+    const size_t line = said.find('\n');
+    ASSERT_NE(line, std::string::npos) << said;
+    EXPECT_TRUE(said.starts_with("process " + std::to_string(flock) + " ('flock') and process " +
+                                 std::to_string(sleeper) + " ('sleep') of " + b))
+        << said;
+    const std::string again = said.substr(line + 1);
+    EXPECT_TRUE(again.starts_with("process " + std::to_string(sleeper) + " ('sleep') of " + b +
+                                  ", which is no copy of this program, has held the lock"))
+        << again;
+    EXPECT_TRUE(again.ends_with(" or the administrator can end it with: kill " + std::to_string(sleeper)))
+        << again;
+}
+
 bool OursForTest(const std::string& name) {
     return name == "GAMEINI.TLX" || name == "DECIS01.TLX";
 }
