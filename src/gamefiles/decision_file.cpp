@@ -86,6 +86,15 @@ bool LockForSave(const GameFileSpot& spot, DecisionStatus& status, int gamenumbe
     return false;
 }
 
+// No decision file grows larger than a game file may: something else filled it, and its first
+// bytes are no one's decisions. What the read and every save say of it, the backup as the way out:
+// nothing of it is shown, run or saved over.
+std::string TooLargeDecisionFile(const GameFileSpot& spot, WriteAdvice* advice) {
+    std::string why = UnreadableText("The decision file", spot, advice);
+    if (why.empty()) why = "The decision file " + spot.path + " is too large for a game file";
+    return why + "; its decisions are not shown, and nothing is saved over it until it is restored";
+}
+
 // A save refused because the file there cannot be read, with why and whose it is.
 std::string UnreadNotOverwritten(const GameFileSpot& spot, int gamenumber, WriteAdvice* advice) {
     const std::string why = ReadRefusal("The decision file", spot, advice);
@@ -246,13 +255,8 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
         return;
     }
     if (size > kMaxWholeFileBytes) {
-        // No decision file grows this large: something else filled it, and its first bytes are no
-        // one's decisions. Nothing of it is shown, run or saved over.
         status.gdecread = DecisionFileRead::Unreadable;
-        std::string why = UnreadableText("The decision file", spot, &status.gdecwriteadvice);
-        if (why.empty()) why = "The decision file " + table.gdecfile + " is too large for a game file";
-        status.gdecstatus =
-            why + "; its decisions are not shown, and nothing is saved over it until it is restored";
+        status.gdecstatus = TooLargeDecisionFile(spot, &status.gdecwriteadvice);
         return;
     }
     DecodeDecisionImage(table, bytes);
@@ -341,8 +345,12 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
         status.gdecstatus = UnreadNotOverwritten(spot, gamenumber, &status.gdecwriteadvice);
         return false;
     }
+    if (size > kMaxWholeFileBytes) {
+        status.gdecstatus = TooLargeDecisionFile(spot, &status.gdecwriteadvice);
+        return false;
+    }
     // A file longer than the decisions keeps what follows them: the save never shortens it
-    // silently. One too large to be read whole is not saved at all.
+    // silently. One that cannot be read whole is not saved at all.
     std::string tail;
     if (size > static_cast<uint64_t>(kDecisionFileBytes)) {
         std::string whole;
