@@ -159,8 +159,9 @@ std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bo
         const bool several = o.paths > 1;
         CommandStep step;
         step.actor = o.owner;
-        step.who = std::string(several ? "their owner " : "its owner ") + AccountName(o.owner) +
-                   " or the administrator";
+        step.who = o.owner == 0 ? std::string("the administrator")
+                                : std::string(several ? "their owner " : "its owner ") +
+                                      AccountName(o.owner) + " or the administrator";
         step.what = "let this user " + may + " " + (several ? "them" : "it");
         for (size_t i = 0; i < o.commands.size(); ++i) {
             step.command += (i ? " && " : "") + o.commands[i].first;
