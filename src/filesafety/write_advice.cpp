@@ -62,17 +62,9 @@ std::optional<WriteFix> FixFor(int folderFd, const std::string& name, const std:
     const bool knownUser = AccountName(::geteuid()) != std::to_string(::geteuid());
     WriteFix fix;
     fix.owner = st.st_uid;
-    // Root's files and folders are the system's, not a colleague's: no command changes them, but a
-    // class folder the administrator made for a group (as the README makes it) lets in whoever the
-    // administrator puts in that group.
-    if (st.st_uid == 0) {
-        if (st.st_gid == 0 || !(st.st_mode & S_IWGRP) || InGroup(st.st_gid) || !knownUser)
-            return std::nullopt;
-        fix.joinGroup = GroupName(st.st_gid);
-        return fix;
-    }
-    // An entry of its access list that keeps this user out is mended in the list: no change of
-    // group or mode would let this user past it.
+    // An entry of its access list that keeps this user out is mended in the list, by its owner (the
+    // administrator for root's, a class folder made for a group among them): no change of group or
+    // mode would let this user past it.
     {
         const UniqueFd fd(folder ? -1 : ::openat(folderFd, name.c_str(), O_PATH | O_CLOEXEC));
         const std::optional<AccessListStop> stop = AccessListStopFor(
@@ -81,6 +73,15 @@ std::optional<WriteFix> FixFor(int folderFd, const std::string& name, const std:
             fix.setfacl = "setfacl -m " + stop->grant;
             return fix;
         }
+    }
+    // Root's files and folders are the system's, not a colleague's: no command changes their group
+    // or mode, but a class folder the administrator made for a group (as the README makes it) lets
+    // in whoever the administrator puts in that group.
+    if (st.st_uid == 0) {
+        if (st.st_gid == 0 || !(st.st_mode & S_IWGRP) || InGroup(st.st_gid) || !knownUser)
+            return std::nullopt;
+        fix.joinGroup = GroupName(st.st_gid);
+        return fix;
     }
     // A group this user may write through: the file's own, when this user is in it, else one this
     // user shares with the owner (the class's), which the file is given.

@@ -160,8 +160,9 @@ std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bo
         const bool several = o.paths > 1;
         CommandStep step;
         step.actor = o.owner;
-        step.who = std::string(several ? "their owner " : "its owner ") + AccountName(o.owner) +
-                   " or the administrator";
+        step.who = o.owner == 0 ? std::string("the administrator")
+                                : std::string(several ? "their owner " : "its owner ") +
+                                      AccountName(o.owner) + " or the administrator";
         step.what = "let this user " + may + " " + (several ? "them" : "it");
         for (size_t i = 0; i < o.commands.size(); ++i) {
             step.command += (i ? " && " : "") + o.commands[i].first;
@@ -326,10 +327,11 @@ void WriteAdvice::Add(const WriteAdvice& other) {
 std::string WriteAdvice::Command() const {
     std::vector<CommandStep> steps = WriteSteps(commandFor, read);
     for (CommandStep& step : RemoveSteps(removeFor)) steps.push_back(std::move(step));
-    // A full disk: what takes the room in the folder, largest first, for the teacher to judge.
+    // A full disk: what takes the room in the folder, largest last, for the teacher to judge; every
+    // entry of it, hidden ones too (a save's own copies are), which a shell's * would leave out.
     for (const std::string& folder : fullFor)
         steps.push_back({kSelf, "this user", "see what fills the folder",
-                         "du -sh " + ShellQuoted(folder) + "/* | sort -h", false});
+                         "du -ah -d 1 " + ShellQuoted(folder) + " | sort -h", false});
     // A folder every account may write, closed to accounts outside the class, after what is removed.
     for (CommandStep& step : CloseSteps(closeFor)) steps.push_back(std::move(step));
     for (const WayOut& way : waysOut) steps.push_back(way);

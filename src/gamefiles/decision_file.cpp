@@ -86,6 +86,22 @@ bool LockForSave(const GameFileSpot& spot, DecisionStatus& status, int gamenumbe
     return false;
 }
 
+// Why a decision file's bytes are no decisions to show: the file layer's words (or, where it has
+// none, fallback), and that nothing of the file is shown, run or saved over until mended (what
+// mends it: "it can be read", "it is restored").
+std::string NotShownUntil(std::string why, const std::string& fallback, const std::string& mended) {
+    if (why.empty()) why = fallback;
+    return why + "; its decisions are not shown, and nothing is saved over it until " + mended;
+}
+
+// No decision file grows larger than a game file may: something else filled it, and its first
+// bytes are no one's decisions. What the read and every save say of it, the backup as the way out:
+// nothing of it is shown, run or saved over.
+std::string TooLargeDecisionFile(const GameFileSpot& spot, WriteAdvice* advice) {
+    return NotShownUntil(UnreadableText("The decision file", spot, advice),
+                         "The decision file " + spot.path + " is too large for a game file", "it is restored");
+}
+
 // A save refused because the file there cannot be read, with why and whose it is.
 std::string UnreadNotOverwritten(const GameFileSpot& spot, int gamenumber, WriteAdvice* advice) {
     const std::string why = ReadRefusal("The decision file", spot, advice);
@@ -198,14 +214,11 @@ GameFileSpot PlaceDecisionFile(const GameSettings& settings, int gamenumber, std
     return none;
 }
 
-// A decision file whose bytes are no decisions to show: the file layer's words for why (or, where it
-// has none, fallback), and that nothing of the file is shown, run or saved over until mended (what
-// mends it: "it can be read", "it is restored").
+// A decision file whose bytes are no decisions to show, refused as NotShownUntil says.
 void RefuseDecisionFile(DecisionStatus& status, std::string why, const std::string& fallback,
                         const std::string& mended) {
     status.gdecread = DecisionFileRead::Unreadable;
-    if (why.empty()) why = fallback;
-    status.gdecstatus = why + "; its decisions are not shown, and nothing is saved over it until " + mended;
+    status.gdecstatus = NotShownUntil(std::move(why), fallback, mended);
 }
 
 }  // namespace
@@ -253,11 +266,8 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
         return;
     }
     if (size > kMaxWholeFileBytes) {
-        // No decision file grows this large: something else filled it, and its first bytes are no
-        // one's decisions. Nothing of it is shown, run or saved over.
-        RefuseDecisionFile(status, UnreadableText("The decision file", spot, &status.gdecwriteadvice),
-                           "The decision file " + table.gdecfile + " is too large for a game file",
-                           "it is restored");
+        status.gdecread = DecisionFileRead::Unreadable;
+        status.gdecstatus = TooLargeDecisionFile(spot, &status.gdecwriteadvice);
         return;
     }
     DecodeDecisionImage(table, bytes);
@@ -346,8 +356,12 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
         status.gdecstatus = UnreadNotOverwritten(spot, gamenumber, &status.gdecwriteadvice);
         return false;
     }
+    if (size > kMaxWholeFileBytes) {
+        status.gdecstatus = TooLargeDecisionFile(spot, &status.gdecwriteadvice);
+        return false;
+    }
     // A file longer than the decisions keeps what follows them: the save never shortens it
-    // silently. One too large to be read whole is not saved at all.
+    // silently. One that cannot be read whole is not saved at all.
     std::string tail;
     if (size > static_cast<uint64_t>(kDecisionFileBytes)) {
         std::string whole;

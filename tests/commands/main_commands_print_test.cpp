@@ -199,7 +199,7 @@ TEST(MainCommandsTest, APrintOntoAFullDiskEndsWithWhatFillsTheFolder) {
     EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
     EXPECT_NE(said.find("the disk that holds the folder " + folder.string() + " has "), std::string::npos)
         << said;
-    const std::string ending = "with: du -sh " + ShellQuoted(folder.string()) + "/* | sort -h";
+    const std::string ending = "with: du -ah -d 1 " + ShellQuoted(folder.string()) + " | sort -h";
     ASSERT_GE(said.size(), ending.size()) << said;
     EXPECT_EQ(said.substr(said.size() - ending.size()), ending) << said;
 }

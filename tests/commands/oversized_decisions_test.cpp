@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "commands/game_state.h"
 #include "commands/main_commands_fixture.h"
+#include "decisions/decision_file_access.h"
 #include "decisions/decision_form.h"
 #include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
@@ -42,12 +44,35 @@ TEST(OversizedDecisionsTest, AFileOverFourMiBIsToldAndNotReadRunOrWritten) {
         EXPECT_TRUE(Holds(form->status, told)) << form->status;
         EXPECT_FALSE(form->ValuesShown());
         EXPECT_FALSE(form->SaveToDisk()) << form->status;
+        EXPECT_TRUE(Holds(form->status, told)) << form->status;
+        EXPECT_FALSE(Holds(form->status, "more than the 76800")) << form->status;
     }
     p.commands.RunButton();
     EXPECT_TRUE(status.starts_with("Run Failed, nothing was run")) << status;
     EXPECT_TRUE(Holds(status, told)) << status;
     EXPECT_FALSE(Holds(status, "its first 76800 bytes are read")) << status;
     EXPECT_EQ(game.Setting("CurrentCycle"), "7");
+    EXPECT_EQ(test::ReadAll(game.DecisionFile()), before) << "the file was written";
+}
+
+// A file that grew past a game file's size after the form read it: the form's save of a changed
+// value is refused with what the read says of it, not as a long decision file, and writes nothing.
+TEST(OversizedDecisionsTest, ASaveOfAFileThatGrewOverFourMiBSaysWhatTheReadSays) {
+    test::FixtureGame game("grown_decisions", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+    test::Program p(game.Folder());
+    p.commands.Startup();
+    auto form = DecisionFormOf(p.gs);
+    form->InitDecisionForm();
+    ASSERT_TRUE(form->ValuesShown()) << form->status;
+    p.gs.decisions.gdecbuf(DecisionBlockStart(2, 3, 1)) = 5;
+    fs::resize_file(game.DecisionFile(), 5000000);
+    const std::string before = test::ReadAll(game.DecisionFile());
+    EXPECT_FALSE(form->SaveToDisk());
+    const std::string told = "The decision file " + game.DecisionFile() +
+                             " cannot be read (the file is too large, 5000000 bytes where a game file holds "
+                             "at most 4194304: restore it from a backup";
+    EXPECT_TRUE(Holds(form->status, told)) << form->status;
+    EXPECT_FALSE(Holds(form->status, "more than the 76800")) << form->status;
     EXPECT_EQ(test::ReadAll(game.DecisionFile()), before) << "the file was written";
 }
 

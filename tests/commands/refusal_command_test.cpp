@@ -31,7 +31,10 @@
 #include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
 #include "platform/program_info.h"
+#include "platform/registry_store.h"
+#include "printing/recording_device.h"
 #include "support/child_wait.h"
+#include "support/print_everything.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
 
@@ -200,59 +203,137 @@ bool SetAccessList(const fs::path& path, const std::vector<std::array<uint32_t, 
     return ::setxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0;
 }
 
-// A colleague's file or folder whose access list keeps this teacher out though its mode would let
-// the class in: the refusal names the entry, never the mode, and gives its owner's setfacl, which,
-// run as the owner, lets the save through; the class folder is never left for another.
+// Where a window that writes is refused: the decision form's save, Set Options' save, or a print of
+// the reports of the Run made in ran (as root, before the folder was shut); "saved" (the reports
+// written) or what it says, as this user, with the program folder the class folder.
+enum class Window { kDecisionForm, kOptions, kPrint };
+std::string WindowSaid(Window window, const test::FixtureGame& game, test::Program& ran) {
+    switch (window) {
+        case Window::kDecisionForm: {
+            test::Program p(game.Folder());
+            return DecisionFormSaid(game);
+        }
+        case Window::kOptions: {
+            test::Program p(game.Folder());
+            return OptionsSaveSaid(game, "Dr Smith");
+        }
+        case Window::kPrint:
+            ran.host.hasReports = true;
+            ran.host.onReport = [](GameState& gs) {
+                RecordingDevice device;
+                RegistryStore registry;
+                test::PrintEveryReport(gs, device, registry, true);
+            };
+            ran.commands.PrintReports();
+            return ran.commands.View().status.find(" could not ") == std::string::npos &&
+                           ran.commands.View().status.find(" with: ") == std::string::npos
+                       ? std::string("saved")
+                       : ran.commands.View().status;
+    }
+    return "";
+}
+
+// A file or folder whose access list keeps this teacher out though its mode would let the class
+// in, a colleague's or the class folder the administrator made: every window that writes names the
+// entry (or the mask that limits it), never the mode, and ends with its owner's setfacl (the
+// administrator's for root's), which, run as that owner, lets the same save through; the class
+// folder is never left for another.
 TEST(RefusalCommandTest, AnAccessListsEntryIsToldWithTheSetfaclThatMendsIt) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    constexpr uint32_t kNone = 0xffffffff;
+    constexpr uint32_t kNone = 0xffffffff, kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10,
+                       kOther = 0x20;
     const uint32_t b = t.b.uid;
+    const std::string a = "its owner tlxteacha or the administrator", root = "the administrator";
+    const std::vector<Window> every = {Window::kDecisionForm, Window::kOptions, Window::kPrint};
     struct Case {
         const char* name;
         bool folder;  // the folder's list, else the decision file's
+        uid_t owner;  // of the folder and its files
+        std::vector<std::array<uint32_t, 3>> list;
         std::string cause;
+        std::string who;
         std::string command;  // with FOLDER for the folder
+        std::vector<Window> windows;
     };
     const Case cases[] = {
-        {"a file", false,
+        {"an entry on a colleague's file",
+         false,
+         t.a.uid,
+         {{kUserObj, 6, kNone}, {kUser, 4, b}, {kGroupObj, 6, kNone}, {kMask, 6, kNone}, {kOther, 4, kNone}},
          "owner tlxteacha, group tlxclass, rw-rw-r--: its access list's entry user:tlxteachb:r-- does not "
-         "let "
-         "this user write it)",
-         "setfacl -m u:tlxteachb:rw- FOLDER/DECIS01.TLX"},
-        {"a folder", true,
+         "let this user write it)",
+         a,
+         "setfacl -m u:tlxteachb:rw- FOLDER/DECIS01.TLX",
+         {Window::kDecisionForm}},
+        {"an entry on a colleague's folder",
+         true,
+         t.a.uid,
+         {{kUserObj, 7, kNone}, {kUser, 5, b}, {kGroupObj, 7, kNone}, {kMask, 7, kNone}, {kOther, 5, kNone}},
          "this user may not write in the folder FOLDER (owner tlxteacha, group tlxclass, rwxrwxr-x: its "
          "access list's entry user:tlxteachb:r-x does not let this user make files in it)",
-         "setfacl -m u:tlxteachb:rwx FOLDER"},
+         a,
+         "setfacl -m u:tlxteachb:rwx FOLDER",
+         every},
+        {"an entry on the class folder the administrator made",
+         true,
+         0,
+         {{kUserObj, 7, kNone}, {kUser, 5, b}, {kGroupObj, 7, kNone}, {kMask, 7, kNone}, {kOther, 5, kNone}},
+         "this user may not write in the folder FOLDER (owner root, group tlxclass, rwxrwxr-x: its "
+         "access list's entry user:tlxteachb:r-x does not let this user make files in it)",
+         root,
+         "setfacl -m u:tlxteachb:rwx FOLDER",
+         every},
+        {"the mask of the class folder the administrator made",
+         true,
+         0,
+         {{kUserObj, 7, kNone}, {kGroupObj, 7, kNone}, {kMask, 5, kNone}, {kOther, 5, kNone}},
+         "this user may not write in the folder FOLDER (owner root, group tlxclass, rwxr-xr-x: its "
+         "access list's mask mask::r-x does not let the entry group::rwx make files in it)",
+         root,
+         "setfacl -m g::rwx,m::rwx FOLDER",
+         every},
     };
+    const bool setfacl = std::system("command -v setfacl >/dev/null 2>&1") == 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::FixtureGame game("refusal_access_list", kOneBankAt23);
-        const fs::path folder = game.Folder();
-        LeaveGame(game, {t.a.uid, t.classGroup, 02775}, {t.a.uid, t.classGroup, 0664},
-                  {t.a.uid, t.classGroup, 0664});
-        const fs::path listed = c.folder ? folder : fs::path(game.DecisionFile());
-        const uint32_t all = c.folder ? 7 : 6;
-        ASSERT_TRUE(SetAccessList(listed, {{0x01, all, kNone},
-                                           {0x02, c.folder ? 5u : 4u, b},
-                                           {0x04, all, kNone},
-                                           {0x10, all, kNone},
-                                           {0x20, c.folder ? 5u : 4u, kNone}}))
-            << "the file system keeps no access lists";
-        std::string said;
-        ASSERT_TRUE(test::AsUser(
-            t.b, folder.parent_path(), [&] { return DecisionSaveSaid(folder); }, &said));
-        EXPECT_NE(said.find(WithFolder(c.cause, folder)), std::string::npos) << said;
-        EXPECT_EQ(said.find(kProgramHomeVariable), std::string::npos) << said;
-        const std::vector<std::string> commands = CommandsIn(said);
-        ASSERT_EQ(commands.size(), 1u) << said;
-        EXPECT_EQ(commands[0], WithFolder(c.command, folder)) << said;
-        if (std::system("command -v setfacl >/dev/null 2>&1") != 0) continue;  // the acl package is missing
-        ASSERT_EQ(RunAs(t.a, folder.parent_path(), commands[0]), 0) << commands[0];
-        std::string again;
-        ASSERT_TRUE(test::AsUser(
-            t.b, folder.parent_path(), [&] { return DecisionSaveSaid(folder); }, &again));
-        EXPECT_EQ(again, "saved");
+        for (const Window window : c.windows) {
+            SCOPED_TRACE(std::string(c.name) + ", window " + std::to_string(static_cast<int>(window)));
+            test::FixtureGame game("refusal_access_list", kOneBankAt23);
+            const fs::path folder = game.Folder();
+            // The quarter a print prints is run first, while the folder lets everyone in.
+            test::Program ran(folder);
+            if (window == Window::kPrint) {
+                ran.commands.Startup();
+                ran.commands.FullCycle();
+                ASSERT_TRUE(ran.commands.PrintEnabled()) << ran.commands.View().status;
+            }
+            LeaveGame(game, {c.owner, t.classGroup, 02775}, {c.owner, t.classGroup, 0664},
+                      {c.owner, t.classGroup, 0664});
+            const fs::path listed = c.folder ? folder : fs::path(game.DecisionFile());
+            ASSERT_TRUE(SetAccessList(listed, c.list)) << "the file system keeps no access lists";
+            std::string said;
+            ASSERT_TRUE(test::AsUser(
+                t.b, folder.parent_path(), [&] { return WindowSaid(window, game, ran); }, &said));
+            EXPECT_NE(said.find(WithFolder(c.cause, folder)), std::string::npos) << said;
+            EXPECT_EQ(said.find(kProgramHomeVariable), std::string::npos) << said;
+            EXPECT_EQ(said.find("a folder this user may write"), std::string::npos) << said;
+            const std::vector<std::string> commands = CommandsIn(said);
+            ASSERT_EQ(commands.size(), 1u) << said;
+            EXPECT_EQ(commands[0], WithFolder(c.command, folder)) << said;
+            EXPECT_NE(said.find("; " + c.who + " can let this user write it with: " + commands[0]),
+                      std::string::npos)
+                << said;
+            if (!setfacl) continue;  // the acl package is missing
+            if (c.owner == 0) {
+                ASSERT_EQ(std::system(("sh -c " + ShellQuoted(commands[0])).c_str()), 0) << commands[0];
+            } else {
+                ASSERT_EQ(RunAs(t.a, folder.parent_path(), commands[0]), 0) << commands[0];
+            }
+            std::string again;
+            ASSERT_TRUE(test::AsUser(
+                t.b, folder.parent_path(), [&] { return WindowSaid(window, game, ran); }, &again));
+            EXPECT_EQ(again, "saved");
+        }
     }
 }
 

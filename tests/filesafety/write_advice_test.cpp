@@ -96,11 +96,13 @@ TEST(WriteAdviceTest, AReadOnlyDiskSaysToCopyTheGamesIntoTheNewFolder) {
 // whole with them. A plain file gets rm only where it is a file the program never saves to, a
 // colleague's copy that stands at this user's copy's name.
 // A disk with no room left: the folder's disk and its free room are told, and the command, last,
-// shows what fills the folder, largest last, as pasted into a shell.
+// shows what fills the folder, largest last, as pasted into a shell: its hidden files too (a save's
+// own copies are), from a folder whose name holds a space and a quote.
 TEST(WriteAdviceTest, AFullDiskTellsItsFreeRoomAndWhatFillsTheFolder) {
     const std::filesystem::path dir = test::ScratchDir("full disk's folder");
     test::WriteAll(dir / "GAMEINI.TLX", std::string(3000, 'x'));
     test::WriteAll(dir / "big.pdf", std::string(200000, 'x'));
+    test::WriteAll(dir / ".DECIS01.TLX.redo.4242", std::string(400000, 'x'));
     for (const int err : {ENOSPC, EDQUOT}) {
         SCOPED_TRACE(std::strerror(err));
         WriteAdvice advice;
@@ -109,7 +111,7 @@ TEST(WriteAdviceTest, AFullDiskTellsItsFreeRoomAndWhatFillsTheFolder) {
         EXPECT_NE(said.find(" free"), std::string::npos) << said;
         EXPECT_TRUE(advice.said);
         const std::string command = advice.Command();
-        const std::string du = "du -sh " + ShellQuoted(dir.string()) + "/* | sort -h";
+        const std::string du = "du -ah -d 1 " + ShellQuoted(dir.string()) + " | sort -h";
         EXPECT_EQ(command, "; this user can see what fills the folder with: " + du);
         std::string out;
         if (FILE* pipe = ::popen(("sh -c " + ShellQuoted(du)).c_str(), "r")) {
@@ -117,8 +119,11 @@ TEST(WriteAdviceTest, AFullDiskTellsItsFreeRoomAndWhatFillsTheFolder) {
             for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
             EXPECT_EQ(::pclose(pipe), 0) << out;
         }
-        EXPECT_TRUE(out.find("big.pdf") > out.find("GAMEINI.TLX") && out.find("big.pdf") != std::string::npos)
+        const size_t small = out.find("GAMEINI.TLX"), big = out.find("big.pdf"),
+                     hidden = out.find(".DECIS01.TLX.redo.4242");
+        EXPECT_TRUE(small != std::string::npos && big != std::string::npos && hidden != std::string::npos)
             << out;
+        EXPECT_TRUE(small < big && big < hidden) << out;
     }
 }
 
