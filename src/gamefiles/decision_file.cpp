@@ -99,7 +99,8 @@ std::string NotShownUntil(std::string why, const std::string& fallback, const st
 // nothing of it is shown, run or saved over.
 std::string TooLargeDecisionFile(const GameFileSpot& spot, WriteAdvice* advice) {
     return NotShownUntil(UnreadableText("The decision file", spot, advice),
-                         "The decision file " + spot.path + " is too large for a game file", "it is restored");
+                         "The decision file " + spot.path + " is too large for a game file",
+                         "it is restored");
 }
 
 // A save refused because the file there cannot be read, with why and whose it is.
