@@ -76,9 +76,8 @@ std::string CutShortText(const GameState& gs, const DecisionTable& image, const 
     if (status.gdecread != DecisionFileRead::Short && status.gdecread != DecisionFileRead::Read) return "";
     const uint64_t bytes = status.gdecread == DecisionFileRead::Short ? status.gdecbytes : kDecisionFileBytes;
     const int banks = gs.model.ggamebanks;
-    const std::string text =
-        LostDecisionsText(gs.model, LostBlocks(gs.model, image, banks), banks,
-                          QuartersRunThrough(gs.model.ghighcycle, gs.model.gcurrentcycle), bytes);
+    const std::string text = DecisionFileDamageText(
+        gs.model, image, banks, QuartersRunThrough(gs.model.ghighcycle, gs.model.gcurrentcycle), bytes);
     if (text.empty()) return "";
     return "the decision file " + DecisionFilePath(gs.settings, gs.catalogue.ggamenumber) + " " + text +
            ": " + kRestoreDecisionsFromBackup;
@@ -93,7 +92,11 @@ std::string CutShortNote(const GameState& gs) {
     DecisionStatus status;
     ReadDecisionFile(gs.settings, *image, status, gs.catalogue.ggamenumber);
     const std::string text = CutShortText(gs, *image, status);
-    if (text.empty()) return "";
+    // A file longer than a decision file is told as the form, a save and a Run tell it.
+    if (text.empty())
+        return status.gdecbytes > kDecisionFileBytes
+                   ? LongDecisionFileText(gs.catalogue.ggamenumber, status.gdecbytes)
+                   : "";
     return text +
            " before the next Run or Enter Decisions, or enter the lost decisions again from the teams' "
            "papers";

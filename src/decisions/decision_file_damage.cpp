@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -109,9 +110,23 @@ bool IsLostDecision(Single value) {
     return std::bit_cast<uint32_t>(value.f()) == kLostDecisionBits;
 }
 
+bool IsNoNumber(Single value) {
+    return !std::isfinite(value.f());
+}
+
 bool BlockLost(const Single* block) {
     return std::any_of(std::begin(kLoanRates), std::end(kLoanRates),
                        [block](int k) { return IsLostDecision(block[k - 1]); });
+}
+
+bool BlockHoldsNoNumber(const Single* block) {
+    return !BlockLost(block) && std::any_of(block, block + kBlockDecisions, IsNoNumber);
+}
+
+float NewQuarterDecision(int k) {
+    const bool limit = k == MaxNewLoansPrime || k == MaxNewLoansHigh || k == MaxNewLoansMedium ||
+                       k == MaxFrbBorrowing || k == MaxFedFundsPurchased || k == MaxNewPublicTDs;
+    return limit ? 999.0f : 0.0f;
 }
 
 void MarkBlockLost(Single* block) {
@@ -129,21 +144,45 @@ bool BankDecisionsLost(const DecisionValues& d, int b) {
     return BlockLost(&d(b, 1));
 }
 
-void ClearLostMarks(DecisionValues& d, int b) {
-    for (int k : kLoanRates)
-        if (IsLostDecision(d(b, k))) d(b, k) = 0.0;
+bool BankDecisionsHoldNoNumber(const DecisionValues& d, int b) {
+    return BlockHoldsNoNumber(&d(b, 1));
 }
 
-std::vector<DecisionBlock> LostBlocks(const CycleState& cycles, const DecisionTable& table, int gamebanks) {
-    std::vector<DecisionBlock> lost;
+bool BankDecisionsUnknown(const DecisionValues& d, int b) {
+    return BankDecisionsLost(d, b) || BankDecisionsHoldNoNumber(d, b);
+}
+
+void ClearValuesNoNumber(DecisionValues& d, int b) {
+    for (int k = 1; k <= kBlockDecisions; ++k)
+        if (IsNoNumber(d(b, k))) d(b, k) = NewQuarterDecision(k);
+}
+
+namespace {
+
+// The blocks of the banks in play in the quarters 2.2 to 4.4 for which holds(block) is true.
+template <typename Holds>
+std::vector<DecisionBlock> BlocksWhere(const CycleState& cycles, const DecisionTable& table, int gamebanks,
+                                       Holds holds) {
+    std::vector<DecisionBlock> found;
     for (int c = kDefaultCycle; c <= kLastDecidedCycle; ++c) {
         const int year = cycles.gcycleyear(c), quarter = cycles.gcyclequarter(c);
         for (int b = 1; b <= BanksInPlayAt(cycles, gamebanks, c); ++b) {
             const int start = DecisionBlockStart(year, quarter, b);
-            if (start >= 0 && BlockLost(&table.gdecbuf(start))) lost.push_back({year, quarter, b});
+            if (start >= 0 && holds(&table.gdecbuf(start))) found.push_back({year, quarter, b});
         }
     }
-    return lost;
+    return found;
+}
+
+}  // namespace
+
+std::vector<DecisionBlock> LostBlocks(const CycleState& cycles, const DecisionTable& table, int gamebanks) {
+    return BlocksWhere(cycles, table, gamebanks, BlockLost);
+}
+
+std::vector<DecisionBlock> NoNumberBlocks(const CycleState& cycles, const DecisionTable& table,
+                                          int gamebanks) {
+    return BlocksWhere(cycles, table, gamebanks, BlockHoldsNoNumber);
 }
 
 int QuartersRunThrough(int highCycle, int currentCycle) {
@@ -168,9 +207,49 @@ std::string LostDecisionsText(const CycleState& cycles, const std::vector<Decisi
     return head + (held.empty() ? gone : held + ", and " + gone);
 }
 
+std::string DecisionFileDamageText(const CycleState& cycles, const DecisionTable& table, int gamebanks,
+                                   int reached, uint64_t bytes) {
+    const std::string cut =
+        LostDecisionsText(cycles, LostBlocks(cycles, table, gamebanks), gamebanks, reached, bytes);
+    const std::vector<DecisionBlock> damaged = NoNumberBlocks(cycles, table, gamebanks);
+    if (damaged.empty()) return cut;
+    const std::string held =
+        "holds values that are no numbers in " + LostBlocksText(cycles, damaged, gamebanks);
+    return cut.empty() ? held : cut + "; it also " + held;
+}
+
+namespace {
+
+// "Bank 6", "Banks 6 and 7", "Banks 2 and 6 to 8": runs of three banks or more as ranges.
+std::string BanksText(const std::vector<int>& banks) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < banks.size(); ++i) {
+        size_t last = i;
+        while (last + 1 < banks.size() && banks[last + 1] == banks[last] + 1) ++last;
+        if (last < i + 2) {
+            names.push_back(std::to_string(banks[i]));
+            continue;
+        }
+        names.push_back(std::to_string(banks[i]) + " to " + std::to_string(banks[last]));
+        i = last;
+    }
+    return (banks.size() > 1 ? "Banks " : "Bank ") + Joined(names);
+}
+
+}  // namespace
+
+std::string LostBanksText(int year, int quarter, const std::vector<int>& banks) {
+    return "the decisions of " + BanksText(banks) + " in " + QuarterText(year, quarter) +
+           " were lost when the decision file was cut short";
+}
+
 std::string LostBlockText(const DecisionBlock& block) {
-    return "the decisions of Bank " + std::to_string(block.bank) + " in " +
-           QuarterText(block.year, block.quarter) + " were lost when the decision file was cut short";
+    return LostBanksText(block.year, block.quarter, {block.bank});
+}
+
+std::string NoNumberBanksText(int year, int quarter, const std::vector<int>& banks) {
+    return "the decision file holds values that are no numbers in the decisions of " + BanksText(banks) +
+           " in " + QuarterText(year, quarter);
 }
 
 std::string AbsentFolderOf(const std::string& decisionFile) {

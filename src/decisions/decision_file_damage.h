@@ -25,8 +25,17 @@ inline const std::string kRestoreDecisionsFromBackup =
 constexpr uint32_t kLostDecisionBits = 0x7FC0C075u;
 
 bool IsLostDecision(Single value);
+// Whether a value is no number: a NaN (the lost mark among them) or an infinity. No decision a team
+// gave is one: the form takes finite numbers only.
+bool IsNoNumber(Single value);
 // Whether a block (120 decisions from decision 1) holds the lost mark in one of its loan rates.
 bool BlockLost(const Single* block);
+// Whether a block not marked lost holds a value that is no number: bytes written over the file
+// (0xFF bytes read as NaNs), which no save of the program writes. Such a block is no team's
+// decisions either, and is refused as a lost one is.
+bool BlockHoldsNoNumber(const Single* block);
+// A new quarter's value of decision k: 999 (no limit) in the maximum limits, 0 elsewhere.
+float NewQuarterDecision(int k);
 // Marks a block as lost: its five loan rates take the lost mark.
 void MarkBlockLost(Single* block);
 // Marks lost every block from image element `from` on (the first value of a block) in the quarters
@@ -35,13 +44,23 @@ void MarkBlockLost(Single* block);
 void MarkBlocksLostFrom(Single* image, int from);
 // Whether bank b's decisions as loaded into d hold the lost mark.
 bool BankDecisionsLost(const DecisionValues& d, int b);
-// A block typed again counts as entered, as a new quarter's: its loan rates still marked lost
-// become 0, which a Run reports as not given until they are typed too.
-void ClearLostMarks(DecisionValues& d, int b);
+// Whether bank b's decisions as loaded into d hold a value that is no number, not marked lost.
+bool BankDecisionsHoldNoNumber(const DecisionValues& d, int b);
+// Whether bank b's decisions as loaded into d are no team's: lost in a cut or holding a value that
+// is no number. The form shows none of them and a Run takes none of them.
+bool BankDecisionsUnknown(const DecisionValues& d, int b);
+// A block typed again counts as entered, as a new quarter's: each of its values still no number
+// (its loan rates marked lost among them) takes a new quarter's value (NewQuarterDecision), so a
+// Run reports a loan rate not typed as not given.
+void ClearValuesNoNumber(DecisionValues& d, int b);
 
 // The lost blocks of the banks in play (gamebanks from 2.2 on) in the quarters 2.2 to 4.4 of the
 // image, quarter after quarter, bank 1 first.
 std::vector<DecisionBlock> LostBlocks(const CycleState& cycles, const DecisionTable& table, int gamebanks);
+// The blocks of the banks in play in the quarters 2.2 to 4.4 that hold a value that is no number
+// and are not marked lost (BlockHoldsNoNumber), in the order of LostBlocks.
+std::vector<DecisionBlock> NoNumberBlocks(const CycleState& cycles, const DecisionTable& table,
+                                          int gamebanks);
 
 // The quarter a game has been run to, from its highest quarter run and the quarter it stands at;
 // 0 for a game with nothing run (a new game stands at 2.2 with HighCycle 2.2).
@@ -56,6 +75,12 @@ int QuartersRunThrough(int highCycle, int currentCycle);
 std::string LostDecisionsText(const CycleState& cycles, const std::vector<DecisionBlock>& lost, int gamebanks,
                               int reached, uint64_t bytes);
 
+// What a decision file lost in a cut (LostDecisionsText) and which of its blocks hold values that
+// are no numbers, to follow the file's name: "holds values that are no numbers in the decisions of
+// 2.3 (Bank 3)", after the cut's words where it was cut too. Empty for a file with neither.
+std::string DecisionFileDamageText(const CycleState& cycles, const DecisionTable& table, int gamebanks,
+                                   int reached, uint64_t bytes);
+
 // The lost blocks as the teacher reads them: "the decisions of 2.3 (Bank 8) and from 2.4 on", "the
 // decisions of 3.1 (Banks 1 and 2)", "the decisions from 2.2 on": a quarter whose banks in play are
 // all lost by its label, runs of them as ranges, the run that ends with 4.4 as "from ... on".
@@ -64,6 +89,12 @@ std::string LostBlocksText(const CycleState& cycles, const std::vector<DecisionB
 // How one lost block is told: "the decisions of Bank 8 in 2.3 were lost when the decision file was
 // cut short".
 std::string LostBlockText(const DecisionBlock& block);
+// The same of some banks of one quarter, bank 1 first: "the decisions of Banks 6 to 8 in 2.3 were
+// lost when the decision file was cut short".
+std::string LostBanksText(int year, int quarter, const std::vector<int>& banks);
+// How banks of one quarter whose blocks hold a value that is no number are told: "the decision
+// file holds values that are no numbers in the decisions of Banks 3 and 5 in 2.3".
+std::string NoNumberBanksText(int year, int quarter, const std::vector<int>& banks);
 
 // The folder a missing decision file would lie in, when that folder is not there either (a drive
 // or share not connected, its name mistyped in the settings file); empty when it is there. A file

@@ -91,14 +91,15 @@ void DecisionForm::InitDecisionForm() {
 }
 
 // Green when the bank's five loan rates are all given, dark red otherwise: a run stops at a
-// bank whose rates are missing, or whose decisions a cut of the file took.
+// bank whose rates are missing, or whose decisions a cut of the file took or hold a value that is
+// no number (a NaN rate is no rate given).
 void DecisionForm::ColourBank(int b) {
     // Decisions not known are not known to lack their rates either.
     if (!FileValuesShown()) {
         blab[b - 1].text = Rgb{};
         return;
     }
-    if (BankDecisionsLost(model_.d, b)) {
+    if (BankDecisionsUnknown(model_.d, b)) {
         blab[b - 1].text = kDarkRed;
         return;
     }
@@ -144,8 +145,9 @@ void DecisionForm::CommitDecisionGrid() {
         if (!std::isfinite(stored) || std::fabs(stored) > std::numeric_limits<float>::max()) continue;
         model_.d(edit_.gdecbank, row.DecisionNumber) = stored;
     }
-    // A lost block typed again is entered, as a new quarter's: the rates not typed are not given.
-    if (lostTyped_) ClearLostMarks(model_.d, edit_.gdecbank);
+    // A lost or damaged block typed again is entered, as a new quarter's: the rates not typed are
+    // not given, and no value that is no number is left in it.
+    if (lostTyped_) ClearValuesNoNumber(model_.d, edit_.gdecbank);
     StoreBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
 }
 
@@ -252,8 +254,7 @@ std::string DecisionForm::CutShortStatus() const {
     if (read != DecisionFileRead::Short && read != DecisionFileRead::Read) return "";
     const uint64_t bytes = read == DecisionFileRead::Short ? fileStatus_.gdecbytes : 4 * kDecisionValues;
     const int banks = model_.setup.ggamebanks;
-    const std::string text =
-        LostDecisionsText(model_.cycles, LostBlocks(model_.cycles, table_, banks), banks, runThrough_, bytes);
+    const std::string text = DecisionFileDamageText(model_.cycles, table_, banks, runThrough_, bytes);
     return text.empty() ? "" : "The decision file " + table_.gdecfile + " " + text;
 }
 
@@ -295,12 +296,13 @@ bool DecisionForm::FileValuesShown() const {
     return reached == 0 || ShownCycle() > reached;
 }
 
-bool DecisionForm::ShownBlockLost() const {
-    return edit_.gdecbank >= 1 && edit_.gdecbank <= kMaxBanks && BankDecisionsLost(model_.d, edit_.gdecbank);
+bool DecisionForm::ShownBlockUnknown() const {
+    return edit_.gdecbank >= 1 && edit_.gdecbank <= kMaxBanks &&
+           BankDecisionsUnknown(model_.d, edit_.gdecbank);
 }
 
 bool DecisionForm::ValuesShown() const {
-    return FileValuesShown() && !ShownBlockLost();
+    return FileValuesShown() && !ShownBlockUnknown();
 }
 
 bool DecisionForm::TakesTyping() const {
@@ -308,13 +310,17 @@ bool DecisionForm::TakesTyping() const {
 }
 
 void DecisionForm::TellShownBlock() {
-    if (ShownBlockLost() && FileValuesShown()) {
+    if (ShownBlockUnknown() && FileValuesShown()) {
         if (!lostSaid_) {
             beforeLost_ = status;
             beforeLostKind_ = statusKind_;
         }
-        const std::string lost = LostBlockText({table_.gdecyear, table_.gdecquarter, edit_.gdecbank});
-        status = "T" + lost.substr(1) + ", and are not shown: type them again from the team's papers, or " +
+        const int year = table_.gdecyear, quarter = table_.gdecquarter, bank = edit_.gdecbank;
+        const std::string told =
+            BankDecisionsLost(model_.d, bank)
+                ? LostBlockText({year, quarter, bank}) + ", and are not shown"
+                : NoNumberBanksText(year, quarter, {bank}) + ", which no team gave: they are not shown";
+        status = "T" + told.substr(1) + ": type them again from the team's papers, or " +
                  kRestoreDecisionsFromBackup + " and Revert to Saved";
         statusKind_ = StatusKind::File;
         lostSaid_ = true;
@@ -499,7 +505,7 @@ bool DecisionForm::DecBox_validate(int16_t index) {
         // shows the 0 it now holds.
         const DecisionRow& row = table_.gdecrows(index);
         // A value taken in a block a cut took makes it typed again, whatever the value.
-        if (ShownBlockLost()) lostTyped_ = true;
+        if (ShownBlockUnknown()) lostTyped_ = true;
         boxes.DecBox(index) = FormatNumber(row.Value, row.Format);
         acceptedText_[index] = boxes.DecBox(index);
         // The futures rule may have cleared the other futures row on the form.
@@ -603,7 +609,17 @@ bool DecisionForm::SaveToDisk() {
                                    : !stillLost.empty() ? " T" + stillLost.substr(1)
                                    : fileStatus_.gdecstatus.empty() ? ""
                                                                     : " " + fileStatus_.gdecstatus + ".";
-        ShowInfo("Decisions saved to " + table_.gdecfile + "." + filled, false);
+        // Blocks holding values that are no number were kept as the file held them.
+        const std::vector<DecisionBlock> damaged =
+            NoNumberBlocks(model_.cycles, table_, model_.setup.ggamebanks);
+        const std::string stillDamaged =
+            damaged.empty()
+                ? ""
+                : " It still holds values that are no numbers in " +
+                      LostBlocksText(model_.cycles, damaged, model_.setup.ggamebanks) +
+                      ", which no team gave: a Run refuses them until they are typed again; the "
+                      "teams' decisions are in a backup (README, \"Backing up and restoring games\").";
+        ShowInfo("Decisions saved to " + table_.gdecfile + "." + filled + stillDamaged, false);
         return true;
     }
     std::string which;

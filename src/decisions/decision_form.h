@@ -172,14 +172,15 @@ class DecisionForm {
     // Whether the value boxes show the game's decisions. Not when the decision file is there but
     // could not be read, nor in the quarters that a run game's missing file held: the boxes are
     // then empty and take no typing, and the status line says why. Nor for a shown bank whose
-    // decisions of the shown quarter a cut of the file took (ShownBlockLost): its boxes are empty
-    // but take typing, and a value typed makes the block an entered one, as a new quarter's.
+    // decisions of the shown quarter a cut of the file took, or that hold a value that is no number
+    // (ShownBlockUnknown): its boxes are empty but take typing, and a value typed makes the block
+    // an entered one, as a new quarter's.
     bool ValuesShown() const;
     // Whether the value boxes take typing: wherever the file's decisions are known, lost ones too.
     bool TakesTyping() const;
-    // Whether the shown bank's decisions of the shown quarter were lost in a cut of the decision
-    // file and not typed again.
-    bool ShownBlockLost() const;
+    // Whether the shown bank's decisions of the shown quarter are no team's (BankDecisionsUnknown):
+    // lost in a cut of the decision file or holding a value that is no number, and not typed again.
+    bool ShownBlockUnknown() const;
     std::array<BankLabel, kMaxBanks> blab;
     int rowCount = 0;  // rows laid out, 1..rowCount
     int frameHeight = 0;

@@ -52,7 +52,7 @@ enum class DecisionFileRead { Read, Missing, Unreadable, Short };
 struct DecisionStatus {
     std::string gdecstatus;
     DecisionFileRead gdecread = DecisionFileRead::Read;
-    uint64_t gdecbytes = 0;  // the size of the file read, for one cut short
+    uint64_t gdecbytes = 0;  // the size of the file read, for one cut short or too long
     // What a failed save's reason in gdecstatus says to do: the command it names is said after
     // every other note of the message that tells the failure. Each read or save starts it over.
     WriteAdvice gdecwriteadvice;

@@ -30,15 +30,10 @@ namespace tlx {
 
 namespace {
 
-bool IsMaximumLimit(int k) {
-    return k == MaxNewLoansPrime || k == MaxNewLoansHigh || k == MaxNewLoansMedium || k == MaxFrbBorrowing ||
-           k == MaxFedFundsPurchased || k == MaxNewPublicTDs;
-}
-
 // The new game's values: 999 in the maximum limits, the history presets in 1.1 .. 2.1.
 void FillNew(DecisionTable& table) {
     for (int i = 1; i <= kDecisionValues; ++i)
-        table.gdecbuf(i - 1) = IsMaximumLimit(i % kDecisionsPerBank) ? 999.0 : 0.0;
+        table.gdecbuf(i - 1) = NewQuarterDecision((i - 1) % kDecisionsPerBank + 1);
     // The presets pass through a decision array of their own: the model's is no business of a new
     // file.
     const auto scratch = std::make_unique<DecisionValues>();
@@ -144,6 +139,16 @@ int DecisionValueNumber(int year, int quarter, int bank, int k) {
 
 std::string DecisionFileName(int gamenumber) {
     return "DECIS" + TwoDigits(gamenumber) + ".TLX";
+}
+
+std::string LongDecisionFileText(int gamenumber, uint64_t size) {
+    // Its decisions are there, but a file this long is not what the program writes: the teacher
+    // learns what the form shows and what a save does with the rest.
+    return DecisionFileName(gamenumber) + " has " + std::to_string(size) + " bytes, expected " +
+           std::to_string(kDecisionFileBytes) + "; its first " + std::to_string(kDecisionFileBytes) +
+           " bytes are read as the decisions, and a save keeps the bytes after them as they are. A "
+           "longer file may be another file put in its place: check it, or restore it from a backup "
+           "(README, \"Backing up and restoring games\")";
 }
 
 std::string DecisionFilePath(const GameSettings& settings, int gamenumber) {
@@ -273,23 +278,17 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
     }
     DecodeDecisionImage(table, bytes);
     if (size == static_cast<uint64_t>(kDecisionFileBytes)) return;
-    status.gdecstatus =
-        name + " has " + std::to_string(size) + " bytes, expected " + std::to_string(kDecisionFileBytes);
+    status.gdecbytes = size;
     if (size > static_cast<uint64_t>(kDecisionFileBytes)) {
-        // Its decisions are there, but a file this long is not what the program writes: the
-        // teacher learns what the form shows and what a save does with the rest.
-        status.gdecstatus +=
-            "; its first " + std::to_string(kDecisionFileBytes) +
-            " bytes are read as the decisions, and a save keeps the bytes after them as they "
-            "are. A longer file may be another file put in its place: check it, or restore it "
-            "from a backup (README, \"Backing up and restoring games\")";
+        status.gdecstatus = LongDecisionFileText(gamenumber, size);
         return;
     }
+    status.gdecstatus =
+        name + " has " + std::to_string(size) + " bytes, expected " + std::to_string(kDecisionFileBytes);
     // What a short file lacks is lost, bank by bank and quarter by quarter, and read so: its limits
     // "no limit" (999), never 0, which a save would otherwise write for good, and its loan rates
     // marked lost, which no Run takes for the teams' decisions.
     status.gdecread = DecisionFileRead::Short;
-    status.gdecbytes = size;
     TakeAsCutShort(table.gdecbuf.data(), size / 4);
     status.gdecstatus += "; each bank's decisions of a quarter it does not hold whole read as lost";
 }

@@ -3,6 +3,7 @@
 // File value i (1..19,200) is image element gdecbuf(i - 1).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ int DecisionValueNumber(int year, int quarter, int bank, int k);
 
 // "DECIS" & the game number in two digits & ".TLX".
 std::string DecisionFileName(int gamenumber);
+// How a decision file longer than the decisions is told wherever it is met: "DECIS01.TLX has 81800
+// bytes, expected 76800; its first 76800 bytes are read as the decisions, ...".
+std::string LongDecisionFileText(int gamenumber, uint64_t size);
 // The file in the game's data folder settings.gdatadir.
 std::string DecisionFilePath(const GameSettings& settings, int gamenumber);
 

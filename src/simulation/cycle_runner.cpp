@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "decisions/decision_file_damage.h"
 #include "decisions/decision_validation.h"
@@ -74,27 +75,56 @@ bool AllFinite(const Table& table, int bank) {
     return !any;
 }
 
+// The banks after bank `first` in play in the quarter just loaded whose decisions holds(d, b).
+template <typename Holds>
+std::vector<int> BanksAfter(const ModelState& model, int first, Holds holds) {
+    std::vector<int> banks;
+    for (int b = first + 1; b <= BanksInPlay(model); ++b)
+        if (holds(model.d, b)) banks.push_back(b);
+    return banks;
+}
+
+// Why the input stage refused quarter c at bank `bank`, the first in bank order whatever the
+// cause, and with it every later bank of the quarter whose decisions are no team's, so that the
+// teacher learns at once all that stands in the quarter's way.
+std::string QuarterRefusedText(const ModelState& model, int c, int bank) {
+    const int year = model.gcycleyear(c), quarter = model.gcyclequarter(c);
+    std::vector<int> lost = BanksAfter(model, bank, BankDecisionsLost);
+    std::vector<int> damaged = BanksAfter(model, bank, BankDecisionsHoldNoNumber);
+    std::string text;
+    if (BankDecisionsLost(model.d, bank)) {
+        // Decisions a cut took are no team's to complete: the way back is a backup.
+        lost.insert(lost.begin(), bank);
+    } else if (BankDecisionsHoldNoNumber(model.d, bank)) {
+        // Nor are values no decision can hold: they are never run, so never an arithmetic error.
+        damaged.insert(damaged.begin(), bank);
+    } else {
+        // The line as teachers know it, then which rates the bank still lacks in that quarter.
+        // A bank with none of them has not had the quarter entered: said so, with where it is
+        // entered, never as decisions lost.
+        const std::string bankName = "Bank " + std::to_string(bank), label = CycleLabelText(model, c);
+        const std::string missing = MissingLoanRatesText(model, bank);
+        text = "incomplete decisions for " + bankName + " Quarter " + label + ": " + missing;
+        if (missing == kNoLoanRatesText)
+            text += ", so " + bankName + "'s decisions of " + label +
+                    " are not entered: enter them with Enter Decisions";
+    }
+    const std::string lostText = lost.empty() ? "" : LostBanksText(year, quarter, lost);
+    const std::string damagedText = damaged.empty() ? "" : NoNumberBanksText(year, quarter, damaged);
+    // The failing bank's cause leads.
+    const bool damagedFirst = !damaged.empty() && damaged.front() == bank;
+    for (const std::string& clause :
+         damagedFirst ? std::vector{damagedText, lostText} : std::vector{lostText, damagedText})
+        if (!clause.empty()) text += (text.empty() ? "" : "; ") + clause;
+    return text;
+}
+
 // Replays the quarters; returns false when the run failed (grunmessage set).
 bool ReplayQuarters(ModelState& model, const DecisionTable& decisions, int last, RunObserver* observer) {
     for (model.gcurrentcycle = 1; model.gcurrentcycle <= last; ++model.gcurrentcycle) {
         const int c = model.gcurrentcycle;
         if (const int bank = PrepareQuarter(model, decisions); bank != 0) {
-            // Decisions a cut took are no team's to complete: the way back is a backup.
-            if (BankDecisionsLost(model.d, bank)) {
-                model.grunmessage =
-                    "Run Failed, " + LostBlockText({model.gcycleyear(c), model.gcyclequarter(c), bank});
-                return false;
-            }
-            // The line as teachers know it, then which rates the bank still lacks in that quarter.
-            // A bank with none of them has not had the quarter entered: said so, with where it is
-            // entered, never as decisions lost.
-            const std::string bankName = "Bank " + std::to_string(bank), label = CycleLabelText(model, c);
-            const std::string missing = MissingLoanRatesText(model, bank);
-            model.grunmessage =
-                "Run Failed, incomplete decisions for " + bankName + " Quarter " + label + ": " + missing;
-            if (missing == kNoLoanRatesText)
-                model.grunmessage += ", so " + bankName + "'s decisions of " + label +
-                                     " are not entered: enter them with Enter Decisions";
+            model.grunmessage = "Run Failed, " + QuarterRefusedText(model, c, bank);
             return false;
         }
         SimulateLoansAndBranches(model);

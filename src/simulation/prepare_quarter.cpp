@@ -52,24 +52,18 @@ void SetRunSwitches(ModelState& model, int c, int n) {
     model.gintparm(SwitchQuarter) = model.gcurquarter;
 }
 
-// Loads every bank's decisions; returns the first bank whose decisions were lost in a cut of the
-// decision file, else the first whose five loan rates are not all given (the run fails), or 0.
-// Negative rates pass.
+// Loads every bank's decisions; returns the first bank, in bank order, whose decisions are no team's
+// (lost in a cut of the decision file, or holding a value that is no number) or whose five loan
+// rates are not all given (the run fails), or 0. Negative rates pass.
 int LoadDecisions(ModelState& model, const DecisionTable& decisions, int n) {
     for (int b = 1; b <= n; ++b) LoadBankDecisions(decisions, model.d, b, model.gcuryear, model.gcurquarter);
     model.grunfailed = 0;
     for (int b = 1; b <= n; ++b) {
-        if (BankDecisionsLost(model.d, b)) {
+        bool refused = BankDecisionsUnknown(model.d, b);
+        for (int k = PrimeLoanRate; k <= ConsumerLoanRate; ++k) refused = refused || model.d(b, k) == 0;
+        if (refused) {
             model.grunfailed = -1;
             return b;
-        }
-    }
-    for (int b = 1; b <= n; ++b) {
-        for (int k = PrimeLoanRate; k <= ConsumerLoanRate; ++k) {
-            if (model.d(b, k) == 0) {
-                model.grunfailed = -1;
-                return b;
-            }
         }
     }
     return 0;

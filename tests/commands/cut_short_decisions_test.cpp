@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -101,7 +102,7 @@ TEST(CutShortDecisionsTest, ABlockTheCutTookIsNeverRunOnAndSaysSoThroughTheFormA
          "are "
          "lost",
          6, 1, 7,
-         "Run Failed, the decisions of Bank 1 in 2.2 were lost when the decision file was cut short"},
+         "Run Failed, the decisions of Banks 1 and 2 in 2.2 were lost when the decision file was cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,6 +247,128 @@ TEST(CutShortDecisionsTest, ANewGamesFileCutShortIsToldToo) {
               "he decision file " + game.DecisionFile() +
                   " is cut short (it has 30000 of its 76800 bytes): the decisions from 2.2 on are lost"))
         << p.commands.View().status;
+}
+
+// Writes 0xFF over `values` values of the file from decision k of bank b in cycle c: each reads as a
+// NaN that is not the program's lost mark.
+void WriteOverWithFF(const std::string& file, int bank, int cycle, int k, int values) {
+    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+    const int year = (cycle + 3) / 4, quarter = (cycle - 1) % 4 + 1;
+    io.seekp(4 * (DecisionValueNumber(year, quarter, bank, k) - 1));
+    const std::string ff(static_cast<size_t>(4 * values), '\xFF');
+    io.write(ff.data(), static_cast<std::streamsize>(ff.size()));
+}
+
+std::string BlockBytes(const std::string& file, int bank, int cycle) {
+    std::string bytes;
+    for (int k = 1; k <= 120; ++k) {
+        const uint32_t bits = FileBits(file, bank, cycle, k);
+        bytes.append(reinterpret_cast<const char*>(&bits), 4);
+    }
+    return bytes;
+}
+
+// A block holding values that are no numbers (bytes written over with 0xFF) is no team's decisions:
+// the start names it with the backup, the form shows it as damaged in words with its bank not
+// green, a save keeps it as the file holds it, and the Run refuses it before running, never as an
+// arithmetic error. Typed again, it is entered as a new quarter's, with no value that is no number.
+TEST(CutShortDecisionsTest, ABlockHoldingValuesThatAreNoNumbersIsNoTeamsDecisions) {
+    const std::string restore = "restore it from a backup (README, \"Backing up and restoring games\")";
+    struct Case {
+        const char* name;
+        int k, values;
+        std::string typedRan;  // how the Run's line starts once the prime rate is typed again
+    } cases[] = {
+        {"the five loan rates", PrimeLoanRate, 5,
+         "Run Failed, incomplete decisions for Bank 2 Quarter 2.3: the high, medium, consumer and real "
+         "estate "
+         "loan rates are 0"},
+        {"one decision that is no rate", SellOldLoans, 1, "Finished Running Cycle 2.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("no_number",
+                               {.banks = 3, .currentCycle = 9, .decidedThrough = 9, .highCycle = 8});
+        const std::string file = game.DecisionFile();
+        WriteOverWithFF(file, 2, 7, c.k, c.values);
+        const std::string damaged = BlockBytes(file, 2, 7);
+        test::Program p(game.Folder());
+        const std::string& status = p.commands.View().status;
+        p.commands.Startup();
+        EXPECT_TRUE(Holds(
+            status, "he decision file " + file +
+                        " holds values that are no numbers in the decisions of 2.3 (Bank 2): " + restore))
+            << status;
+
+        int prime = 0;
+        std::string typed;
+        {
+            auto form = OpenForm(p.gs);
+            prime = p.gs.decisions.gprimeraterow;
+            form->SwitchQuarter(7);
+            typed = form->boxes.DecBox(prime);  // bank 1's rate, which the limits take
+            ASSERT_FALSE(typed.empty());
+            EXPECT_EQ(form->blab[0].text, DecisionForm::kGreen);
+            EXPECT_EQ(form->blab[1].text, DecisionForm::kDarkRed);
+            form->SwitchBank(1);
+            EXPECT_FALSE(form->ValuesShown());
+            EXPECT_EQ(form->boxes.DecBox(prime), "");
+            EXPECT_TRUE(form->status.starts_with(
+                "The decision file holds values that are no numbers in the decisions of Bank 2 in 2.3"))
+                << form->status;
+            EXPECT_TRUE(Holds(form->status, restore)) << form->status;
+            // A value typed for another quarter is saved; the damaged block stays as the file holds it.
+            form->SwitchQuarter(9);
+            form->BoxEdited(8, "25");
+            EXPECT_TRUE(form->SaveToDisk()) << form->status;
+            EXPECT_TRUE(Holds(form->status,
+                              "It still holds values that are no numbers in the decisions of 2.3 "
+                              "(Bank 2), which no team gave"))
+                << form->status;
+        }
+        EXPECT_EQ(BlockBytes(file, 2, 7), damaged);
+
+        ASSERT_TRUE(p.commands.PeriodLeave("2.3"));
+        p.commands.RunButton();
+        EXPECT_TRUE(
+            status.starts_with("Run Failed, the decision file holds values that are no numbers in the "
+                               "decisions of Bank 2 in 2.3"))
+            << status;
+        EXPECT_TRUE(Holds(status, restore)) << status;
+        EXPECT_FALSE(Holds(status, "arithmetic")) << status;
+
+        {
+            auto form = OpenForm(p.gs);
+            form->SwitchQuarter(7);
+            form->SwitchBank(1);
+            form->BoxEdited(prime, typed);
+            EXPECT_EQ(form->DecBox_KeyUp(prime, FormKey::Return).refused, false) << form->status;
+            EXPECT_TRUE(form->SaveToDisk()) << form->status;
+            EXPECT_TRUE(form->ValuesShown());
+            EXPECT_EQ(form->boxes.DecBox(prime), typed);
+        }
+        for (int k = 1; k <= 120; ++k)
+            EXPECT_FALSE(std::isnan(std::bit_cast<float>(FileBits(file, 2, 7, k)))) << "decision " << k;
+        // A value no number that was not typed over takes a new quarter's value.
+        EXPECT_EQ(FileBits(file, 2, 7, c.k == PrimeLoanRate ? HighLoanRate : c.k), 0u);
+        p.commands.RunButton();
+        EXPECT_TRUE(status.starts_with(c.typedRan)) << status;
+    }
+}
+
+// A file longer than the decisions is told at the start in the words the form tells it in.
+TEST(CutShortDecisionsTest, AFileLongerThanTheDecisionsIsToldAtTheStartAsInTheForm) {
+    test::FixtureGame game("long_file", {.banks = 2, .currentCycle = 9, .decidedThrough = 9, .highCycle = 8});
+    {
+        std::ofstream out(game.DecisionFile(), std::ios::binary | std::ios::app);
+        out << std::string(5000, 'x');
+    }
+    const std::string told = LongDecisionFileText(1, 81800);
+    ASSERT_TRUE(told.starts_with("DECIS01.TLX has 81800 bytes, expected 76800")) << told;
+    test::Program p(game.Folder());
+    p.commands.Startup();
+    EXPECT_TRUE(Holds(p.commands.View().status, told)) << p.commands.View().status;
+    EXPECT_TRUE(Holds(OpenForm(p.gs)->status, told));
 }
 
 }  // namespace

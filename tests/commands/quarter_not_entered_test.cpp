@@ -37,7 +37,7 @@ TEST(QuarterNotEnteredTest, ARunToAQuarterNeverEnteredSaysSoAndOnlyACutOneSendsT
          "decisions of 2.4 are not entered: enter them with Enter Decisions",
          false},
         {"a game run to 2.3 whose file a cut took 2.3 from", false, 8, 7, 38400,
-         "Run Failed, the decisions of Bank 1 in 2.3 were lost when the decision file was cut short; "
+         "Run Failed, the decisions of Banks 1 and 2 in 2.3 were lost when the decision file was cut short; "
          "the decision file ",
          true},
     };

@@ -7,14 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "commands/game_state.h"
 #include "commands/run_game.h"
+#include "decisions/decision_file_damage.h"
 #include "decisions/decision_numbers.h"
 #include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
@@ -165,6 +169,53 @@ TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
     EXPECT_FALSE(keys.completed);
 }
 
+// A quarter is refused at its first bank in bank order, whatever stops it: rates not given, decisions
+// a cut took, or values that are no numbers (bytes written over with 0xFF). The later banks of the
+// quarter whose decisions no team gave are named in the same line, so the teacher learns all at
+// once; values that are no numbers are never run, so never told as an arithmetic error.
+TEST(CycleRunnerTest, TheRunFailsAtTheFirstBankInBankOrderAndNamesTheLaterOnesNoTeamGave) {
+    const float lost = std::bit_cast<float>(kLostDecisionBits);
+    const float ff = std::bit_cast<float>(0xFFFFFFFFu);
+    struct Set {
+        int bank, k;
+        float v;
+    };
+    struct Case {
+        std::vector<Set> sets;  // in 2.3
+        std::string message;
+    } cases[] = {
+        {{{5, HighLoanRate, 0},
+          {6, PrimeLoanRate, lost},
+          {7, PrimeLoanRate, lost},
+          {8, ConsumerLoanRate, lost}},
+         "Run Failed, incomplete decisions for Bank 5 Quarter 2.3: the high loan rate is 0; the decisions of "
+         "Banks 6 to 8 in 2.3 were lost when the decision file was cut short"},
+        {{{7, PrimeLoanRate, lost}, {5, MediumLoanRate, 0}, {8, RealEstateLoanRate, lost}},
+         "Run Failed, incomplete decisions for Bank 5 Quarter 2.3: the medium loan rate is 0; the decisions "
+         "of Banks 7 and 8 in 2.3 were lost when the decision file was cut short"},
+        {{{3, PrimeLoanRate, ff}},
+         "Run Failed, the decision file holds values that are no numbers in the decisions of Bank 3 in 2.3"},
+        {{{4, SellOldLoans, ff}, {6, HighLoanRate, lost}, {5, PrimeLoanRate, 0}},
+         "Run Failed, the decision file holds values that are no numbers in the decisions of Bank 4 in 2.3; "
+         "the decisions of Bank 6 in 2.3 were lost when the decision file was cut short"},
+        {{{2, HighLoanRate, lost}, {3, PrimeLoanRate, 0}, {5, MaxFrbBorrowing, ff}, {6, PrimeLoanRate, ff}},
+         "Run Failed, the decisions of Bank 2 in 2.3 were lost when the decision file was cut short; the "
+         "decision file holds values that are no numbers in the decisions of Banks 5 and 6 in 2.3"},
+        {{{1, NewCDs90Day, std::numeric_limits<float>::infinity()}},
+         "Run Failed, the decision file holds values that are no numbers in the decisions of Bank 1 in 2.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        FixtureGame game("runner_first_bank", Options(8, 9));
+        for (const Set& s : c.sets) game.SetDecision(s.bank, 7, s.k, s.v);
+        KeyRecorder keys(game);
+        auto gs = RunCommandOn(game, &keys);
+        EXPECT_EQ(gs->model.grunfailed, -1);
+        EXPECT_EQ(gs->model.grunmessage, c.message);
+        EXPECT_EQ(keys.cycles.size(), 6u);  // 2.2 ran, 2.3 did not
+    }
+}
+
 TEST(CycleRunnerTest, GameWithoutDecisionsFailsInTwoPointTwo) {
     FixtureOptions opts = Options(2, 8);
     opts.decidedThrough = 5;
@@ -245,13 +296,17 @@ TEST(CycleRunnerTest, EconomyOutsideOneToEightRunsEconomyOne) {
         test::ImagesIdentical(test::CaptureModel(reference->model), test::CaptureModel(other->model)));
 }
 
-TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
+// A decision that is no number (a NaN, an infinity) stops the run at its quarter before that quarter
+// runs: it is told as such, never as an arithmetic error of the model.
+TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatHoldsIt) {
     FixtureGame game("runner_nan", Options(3, 9));
     game.SetDecision(2, 8, 1, std::numeric_limits<float>::quiet_NaN());
     KeyRecorder keys(game);
     auto gs = RunCommandOn(game, &keys);
     EXPECT_EQ(gs->model.grunfailed, -1);
-    EXPECT_EQ(gs->model.grunmessage, "Run Failed, arithmetic error for Bank 2 Quarter 2.4");
+    EXPECT_EQ(
+        gs->model.grunmessage,
+        "Run Failed, the decision file holds values that are no numbers in the decisions of Bank 2 in 2.4");
     EXPECT_EQ(gs->model.gcurrentcycle, 9);
     EXPECT_EQ(game.Setting("CurrentCycle"), "9");
     EXPECT_EQ(game.Setting("HighCycle"), "7");
@@ -260,7 +315,9 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatMadeIt) {
     game.SetDecision(2, 8, 1, 1);
     game.SetDecision(3, 6, 1, std::numeric_limits<float>::infinity());
     gs = game.Run(9);
-    EXPECT_EQ(gs->model.grunmessage, "Run Failed, arithmetic error for Bank 3 Quarter 2.2");
+    EXPECT_EQ(
+        gs->model.grunmessage,
+        "Run Failed, the decision file holds values that are no numbers in the decisions of Bank 3 in 2.2");
 }
 
 // A value the decision form would refuse today, kept in the file from before, fails the run as it

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -225,18 +226,41 @@ TEST_F(PrepareQuarterTest, IncompleteDecisionsNameTheMissingRates) {
     }
 }
 
-// Decisions a cut of the decision file took (a loan rate marked lost) stop the quarter at their
-// bank, before a bank whose rates are only not given: they are no team's to complete. One rate
-// marked is enough; nothing is carried over.
-TEST_F(PrepareQuarterTest, ABlockTheCutTookStopsTheRunAtItsBankNotAsIncomplete) {
+// The quarter stops at its first bank in bank order whatever stops it: a loan rate marked lost by a
+// cut of the decision file (one rate is enough), a value that is no number anywhere in the block, or
+// a rate not given. Nothing is carried over.
+TEST_F(PrepareQuarterTest, TheQuarterStopsAtItsFirstBankWhateverTheCause) {
+    const float lost = std::bit_cast<float>(kLostDecisionBits);
+    const float ff = std::bit_cast<float>(0xFFFFFFFFu);
+    struct Set {
+        int bank, k;
+        float v;
+    };
+    struct Case {
+        Set first, later;
+        bool lost, noNumber;  // what the first bank's decisions are
+    };
+    std::vector<Case> cases;
     for (int rate = PrimeLoanRate; rate <= ConsumerLoanRate; ++rate) {
+        cases.push_back({{3, rate, lost}, {1, 0, 0}, true, false});      // a lost block alone
+        cases.push_back({{1, rate, 0}, {3, rate, lost}, false, false});  // incomplete before lost
+        cases.push_back({{2, rate, lost}, {3, rate, 0}, true, false});   // lost before incomplete
+        cases.push_back({{2, rate, ff}, {3, HighLoanRate, lost}, false, true});
+    }
+    cases.push_back({{2, SellOldLoans, ff}, {3, PrimeLoanRate, 0}, false, true});
+    cases.push_back({{1, MaxNewLoansPrime, -std::numeric_limits<float>::infinity()},
+                     {2, PrimeLoanRate, ff},
+                     false,
+                     true});
+    for (const Case& c : cases) {
         SetUp();
-        SetDecision(1, 7, HighLoanRate, 0);
-        SetDecision(3, 7, rate, std::bit_cast<float>(kLostDecisionBits));
-        EXPECT_EQ(Prepare(7), 3) << rate;
+        SCOPED_TRACE(::testing::Message() << "bank " << c.first.bank << " decision " << c.first.k);
+        SetDecision(c.first.bank, 7, c.first.k, c.first.v);
+        if (c.later.k > 0) SetDecision(c.later.bank, 7, c.later.k, c.later.v);
+        EXPECT_EQ(Prepare(7), c.first.bank);
         EXPECT_EQ(parts_->model.grunfailed, -1);
-        EXPECT_TRUE(BankDecisionsLost(parts_->model.d, 3));
-        EXPECT_FALSE(BankDecisionsLost(parts_->model.d, 1));
+        EXPECT_EQ(BankDecisionsLost(parts_->model.d, c.first.bank), c.lost);
+        EXPECT_EQ(BankDecisionsHoldNoNumber(parts_->model.d, c.first.bank), c.noNumber);
         EXPECT_EQ(parts_->model.oo(1, 601).f(), 0.0f);
     }
 }
