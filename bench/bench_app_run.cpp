@@ -246,7 +246,8 @@ void BM_DecisionFormCloseWithTermPrinted(benchmark::State& state) {
 void WithTermPrinted(benchmark::internal::Benchmark* b) {
     b->ArgName("printed")->Arg(0)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 }
-BENCHMARK(BM_StartWithTermPrinted)->Apply(WithTermPrinted);
+// Each start waits for its check in its child, untimed: a few starts are enough.
+BENCHMARK(BM_StartWithTermPrinted)->Apply(WithTermPrinted)->Iterations(10);
 BENCHMARK(BM_RunWithTermPrinted)->Apply(WithTermPrinted);
 BENCHMARK(BM_DecisionFormCloseWithTermPrinted)->Apply(WithTermPrinted);
 
