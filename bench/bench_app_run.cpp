@@ -7,7 +7,8 @@
 // (1 or 0; -1 where the processor cannot tell). The teacher's commands with a term printed: the
 // Run, the decision form opened and closed, and the start, with 0, 4 or 10 quarters of the eight
 // banks printed (2.2 onwards, every page and the CSV files), which the check of printed reports
-// compares with what the game's files give now after each of them.
+// compares with what the game's files give now after each of them: each command's own time, the
+// check being worked out beside the window (its time, waited for untimed, is the counter check_ms).
 //
 //   bench_app_run [--keep-vector-state]   the flag leaves the registers as Qt left them
 #include <benchmark/benchmark.h>
@@ -91,6 +92,7 @@ void BM_ProgramRunAfterQt(benchmark::State& state) {
                 state.SkipWithError(e.what());
                 break;
             }
+            run.Settle();
         }
     }
     state.counters["upper_in_use_after_qt"] = g_upperInUseAfterQt;
@@ -155,6 +157,7 @@ struct PrintedTerm {
 // Run's and the form's benchmarks, whose checks would have left their work to the children.
 void BM_StartWithTermPrinted(benchmark::State& state) {
     PrintedTerm term(static_cast<int>(state.range(0)), false);
+    double checks = 0;
     for (auto _ : state) {
         int pipe[2];
         if (::pipe(pipe) != 0) {
@@ -165,78 +168,88 @@ void BM_StartWithTermPrinted(benchmark::State& state) {
         if (child == 0) {
             ::close(pipe[0]);
             auto gs = tlx::MakeGameState();
-            tlx::test::QuietWindow host;
+            tlx::bench::QuietHost host;
             const auto t0 = std::chrono::steady_clock::now();
             tlx::MainCommands commands(*gs, host);
             commands.Startup();
-            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (!commands.HasGame()) seconds = -1;
-            (void)!::write(pipe[1], &seconds, sizeof seconds);
+            const auto t1 = std::chrono::steady_clock::now();
+            commands.AwaitStalePrints();
+            double seconds[2] = {
+                std::chrono::duration<double>(t1 - t0).count(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count()};
+            if (!commands.HasGame()) seconds[0] = -1;
+            (void)!::write(pipe[1], seconds, sizeof seconds);
             ::_exit(0);
         }
         ::close(pipe[1]);
-        double seconds = -1;
-        const bool read = ::read(pipe[0], &seconds, sizeof seconds) == sizeof seconds;
+        double seconds[2] = {-1, 0};
+        const bool read = ::read(pipe[0], seconds, sizeof seconds) == sizeof seconds;
         ::close(pipe[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
-        if (!read || seconds < 0) {
+        if (!read || seconds[0] < 0) {
             state.SkipWithError("the start opened no game");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(seconds[0]);
+        checks += seconds[1];
     }
+    state.counters["check_ms"] = benchmark::Counter(checks * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_StartWithTermPrinted)
-    ->ArgName("printed")
-    ->Arg(0)
-    ->Arg(4)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
 
-// Run A Cycle of 4.4, as BM_ProgramRunAfterQt, with the term printed.
-void BM_RunWithTermPrinted(benchmark::State& state) {
+// A teacher's command timed with the term printed: prepare readies the game before each time taken
+// (untimed), command returns the command's time. The check of printed reports each asks for is
+// worked out beside the window and waited for after the time is taken; its mean wall time is the
+// counter check_ms.
+template <typename Prepare, typename Command>
+void TimeWithTermPrinted(benchmark::State& state, Prepare prepare, Command command) {
     PrintedTerm term(static_cast<int>(state.range(0)), true);
+    double checks = 0;
     for (auto _ : state) {
-        term.run->PrepareNextQuarter();
+        prepare(*term.run);
+        term.run->Settle();
         try {
-            state.SetIterationTime(term.run->Run());
+            state.SetIterationTime(command(*term.run));
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
         }
+        checks += term.run->Settle();
     }
+    state.counters["check_ms"] = benchmark::Counter(checks * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RunWithTermPrinted)
-    ->ArgName("printed")
-    ->Arg(0)
-    ->Arg(4)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
 
-// Enter Decisions: the form opened and closed at once (nothing saved), with the term printed.
-void BM_DecisionFormCloseWithTermPrinted(benchmark::State& state) {
-    PrintedTerm term(static_cast<int>(state.range(0)), true);
-    tlx::MainCommands& commands = term.run->Commands();
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        commands.EnterDecisions();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        if (commands.View().status.rfind("Finished Entering Decisions", 0) != 0) {
-            state.SkipWithError(("the form did not close: " + commands.View().status).c_str());
-            break;
-        }
-    }
+// Run A Cycle of 4.4, as BM_ProgramRunAfterQt.
+void BM_RunWithTermPrinted(benchmark::State& state) {
+    TimeWithTermPrinted(
+        state, [](tlx::bench::RunCommand& run) { run.PrepareNextQuarter(); },
+        [](tlx::bench::RunCommand& run) { return run.Run(); });
 }
-BENCHMARK(BM_DecisionFormCloseWithTermPrinted)
-    ->ArgName("printed")
-    ->Arg(0)
-    ->Arg(4)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+
+// Enter Decisions: the form opened and closed at once (nothing saved).
+void BM_DecisionFormCloseWithTermPrinted(benchmark::State& state) {
+    TimeWithTermPrinted(
+        state, [](tlx::bench::RunCommand&) {},
+        [](tlx::bench::RunCommand& run) {
+            const auto t0 = std::chrono::steady_clock::now();
+            run.Commands().EnterDecisions();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const std::string& status = run.Commands().View().status;
+            if (status.rfind("Finished Entering Decisions", 0) != 0)
+                throw std::runtime_error("the form did not close: " + status);
+            return seconds;
+        });
+}
+
+// 0, 4 and 10 quarters printed, each command's own wall time.
+void WithTermPrinted(benchmark::internal::Benchmark* b) {
+    b->ArgName("printed")->Arg(0)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+// Each start waits for its check in its child, untimed: a few starts are enough.
+BENCHMARK(BM_StartWithTermPrinted)->Apply(WithTermPrinted)->Iterations(10);
+BENCHMARK(BM_RunWithTermPrinted)->Apply(WithTermPrinted);
+BENCHMARK(BM_DecisionFormCloseWithTermPrinted)->Apply(WithTermPrinted);
 
 }  // namespace
 

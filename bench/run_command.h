@@ -5,12 +5,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "../tests/endtoend/fixture_games.h"
 #include "../tests/support/quiet_window.h"
+#include "../tests/support/window_queue.h"
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "platform/profile_file.h"
@@ -18,7 +21,14 @@
 
 namespace tlx::bench {
 
-using QuietHost = test::QuietWindow;
+// A window that does nothing but, as the program's, has the check of printed reports worked out
+// beside it: what the check posts waits until the benchmark settles the program.
+class QuietHost : public test::QuietWindow {
+  public:
+    bool PostsToWindow() const override { return true; }
+    void PostToWindow(std::function<void()> task) override { posted.Post(std::move(task)); }
+    test::WindowQueue posted;
+};
 
 // The fixture game opened by the program's start-up, run to 4.4 by the Run command.
 class RunCommand {
@@ -30,7 +40,19 @@ class RunCommand {
         if (!commands_.HasGame())
             throw std::runtime_error("start-up opened no game: " + commands_.View().status);
     }
-    ~RunCommand() { SetProgramFolderForTesting(""); }
+    ~RunCommand() {
+        commands_.AwaitStalePrints();
+        SetProgramFolderForTesting("");
+    }
+
+    // Waits for the check of printed reports the last command asked for and shows its note, as the
+    // window would once it is ready; returns the seconds waited, which no command's time holds.
+    double Settle() {
+        const auto t0 = std::chrono::steady_clock::now();
+        commands_.AwaitStalePrints();
+        host_.posted.RunPosted();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
 
     // The game as the teacher finds it before running its next quarter, 4.4, the first time: 4.3
     // was the highest quarter run. The run then writes "HighCycle" once (4.4) and the main window

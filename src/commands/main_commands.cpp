@@ -5,8 +5,11 @@
 
 #include <charconv>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "commands/game_state.h"
+#include "commands/stale_prints.h"
 #include "filesafety/in_place_finish.h"
 #include "gamefiles/game_settings.h"
 #include "platform/default_printer.h"
@@ -62,7 +65,69 @@ std::vector<std::string> AboutDiagnosticLines(const GameState& gs, const SystemP
 }
 
 MainCommands::MainCommands(GameState& gs, MainWindowHost& host, const SystemPrinterProfile* printers)
-    : gs_(gs), host_(host), printers_(printers) {}
+    : gs_(gs),
+      host_(host),
+      printers_(printers),
+      stalePrints_([this](std::function<void()> task) { host_.PostToWindow(std::move(task)); }) {}
+
+void MainCommands::CheckStalePrints() {
+    const int game = gs_.catalogue.ggamenumber;
+    if (!host_.PostsToWindow()) {
+        ShowStalePrints(game, StalePrintsNote(gs_));
+        return;
+    }
+    stalePrints_.Ask(StalePrintsAskOf(gs_), [this, game](const std::string& note) {
+        if (ShowStalePrints(game, note)) host_.Refresh();
+    });
+}
+
+namespace {
+
+// Takes a note that WithNote put on the line off it again: after a semicolon, or alone or first
+// with a capital.
+void TakeNote(std::string& status, const std::string& note) {
+    if (note.empty()) return;
+    if (const size_t at = status.find("; " + note); at != std::string::npos) {
+        status.erase(at, note.size() + 2);
+        return;
+    }
+    std::string first = note;
+    if (first[0] >= 'a' && first[0] <= 'z') first[0] = static_cast<char>(first[0] - 'a' + 'A');
+    if (status == first) {
+        status = kEmptyStatus;
+    } else if (status.starts_with(first + "; ")) {
+        status.erase(0, first.size() + 2);
+        if (status[0] >= 'a' && status[0] <= 'z') status[0] = static_cast<char>(status[0] - 'a' + 'A');
+    }
+}
+
+}  // namespace
+
+bool MainCommands::ShowStalePrints(int game, const std::string& note) {
+    if (!HasGame() || gs_.catalogue.ggamenumber != game || (note.empty() && staleShown_.empty()))
+        return false;
+    // The command line stays last and the reason Print Reports is off just before it, so that
+    // either can be taken off the line again as it goes.
+    const WriteAdvice command = TakeShownCommand();
+    std::string status = view_.status;
+    // A line the command left as it was (the same game chosen again) may still give what an
+    // earlier check found: the newer note takes its place.
+    TakeNote(status, staleShown_);
+    staleShown_ = note;
+    const std::string after = "; " + reasonShown_;
+    bool reasonLast = false;
+    if (!reasonShown_.empty() && status == reasonShown_) {
+        status = kEmptyStatus;
+        reasonLast = true;
+    } else if (!reasonShown_.empty() && status.size() > after.size() && status.ends_with(after)) {
+        status.resize(status.size() - after.size());
+        reasonLast = true;
+    }
+    status = WithNote(status, note);
+    if (reasonLast) status = WithNote(status, reasonShown_);
+    EndWithCommand(status, command);
+    return true;
+}
 
 void MainCommands::ShowWithWriteCommand(const std::string& text, const WriteAdvice& more) {
     WriteAdvice all;

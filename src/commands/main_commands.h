@@ -16,6 +16,7 @@
 #include "commands/main_commands_period_box.h"
 #include "commands/main_commands_print.h"
 #include "commands/main_commands_startup.h"
+#include "commands/stale_prints_worker.h"
 #include "gamefiles/new_game.h"
 #include "platform/system_printer_profile.h"
 
@@ -94,6 +95,13 @@ class MainWindowHost {
     // The idle timer that the end of a successful run starts.
     virtual void StartIdleTimer() = 0;
     virtual void ExitProgram() = 0;
+    // Whether the window runs what PostToWindow hands it on its own thread, when it is free. One
+    // that does has the check of printed reports worked out beside it, and its note added to the
+    // status line when ready; one that does not (a host without an event loop) has it worked out
+    // in the command that asks for it.
+    virtual bool PostsToWindow() const { return false; }
+    // Called from another thread: task is to run on the window's thread as soon as it is free.
+    virtual void PostToWindow(std::function<void()> task) { (void)task; }
 };
 
 class MainCommands : private NewGameHost {
@@ -161,6 +169,10 @@ class MainCommands : private NewGameHost {
     // true when the quarter followed. The window calls it whenever it is activated, and Enter
     // Decisions before it opens the form.
     bool FollowFileQuarter();
+
+    // Waits until the check of printed reports asked for last has been worked out and its note
+    // handed to the window (a window with an event loop shows it once it runs what was posted).
+    void AwaitStalePrints() { stalePrints_.Await(); }
 
     void About();
     void Exit();
@@ -238,6 +250,16 @@ class MainCommands : private NewGameHost {
     // nothing when the line no longer ends with it.
     WriteAdvice TakeShownCommand();
 
+    // Which printed quarters no longer show what a Run gives: asked for once the command's line is
+    // shown, and its note added to the line when it is ready (at once where the host has no thread
+    // to post to). A command that changes what the line is about forgets a check still on its way.
+    void CheckStalePrints();
+    void ForgetStalePrints() { stalePrints_.Forget(); }
+    // Adds the check's note to the line, before the reason Print Reports is off and the command
+    // line that end it, when the game it was asked for is still the one shown. Returns whether the
+    // line may have changed.
+    bool ShowStalePrints(int game, const std::string& note);
+
     // Shows the status line before a long command goes on. The notes of what its saves find wait
     // for the line the command ends with, which would otherwise write over them.
     void RefreshNow();
@@ -273,6 +295,9 @@ class MainCommands : private NewGameHost {
     // The decision form left the quarter here since this copy last read or saved the game's
     // quarter: another copy's run does not move it (FollowFileQuarter).
     bool quarterFromForm_ = false;
+    std::string staleShown_;  // the note of stale prints last added to the line, if any
+    // Last, so that its thread has stopped before anything it posts to goes.
+    StalePrintsWorker stalePrints_;
 };
 
 }  // namespace tlx

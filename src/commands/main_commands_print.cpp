@@ -19,7 +19,6 @@
 #include "commands/main_commands.h"
 #include "commands/printer_ops.h"
 #include "commands/run_game.h"
-#include "commands/stale_prints.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_state.h"
 #include "filesafety/class_folder.h"
@@ -233,6 +232,8 @@ std::string MainCommands::OptionsChangedSinceRun(GameSettings* read) const {
 
 void MainCommands::PrintReports() {
     if (!PrintEnabled() || !RefreshGames()) return;
+    // A check under way could read the files this print writes half written.
+    ForgetStalePrints();
     const RunResult& run = gs_.run;
     const std::string label = CycleLabelText(*run.model, run.cycle);
     view_.status = "Running Reports " + label;
@@ -329,8 +330,6 @@ void MainCommands::ReportsClosed(const std::string& label, const std::string& re
     // A reprint of an earlier quarter is printed right after its Run, whose line said how far the
     // game had been run: the print's line says it again, as the game still stands there.
     view_.status = WithNote(view_.status, runFurtherSaid_);
-    // A print of one quarter leaves the others as stale as they were: they stay named until printed.
-    view_.status = WithNote(view_.status, StalePrintsNote(gs_));
     // The default printer that the settings file could not be told of.
     if (!gs_.fileNotes.gsettingswriteerror.empty())
         view_.status = WithNote(view_.status,
@@ -340,6 +339,8 @@ void MainCommands::ReportsClosed(const std::string& label, const std::string& re
     if (failure.empty()) refused = {};
     refused.Add(dataFolder.gdataadvice);
     ShowWithWriteCommand(view_.status, refused);
+    // A print of one quarter leaves the others as stale as they were: they stay named until printed.
+    CheckStalePrints();
 }
 
 void MainCommands::ShowPrintOffReason(bool alone) {

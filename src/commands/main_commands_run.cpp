@@ -8,7 +8,6 @@
 #include "commands/main_commands.h"
 #include "commands/main_commands_startup.h"
 #include "commands/run_game.h"
-#include "commands/stale_prints.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/options_settings.h"
@@ -57,6 +56,7 @@ std::string RunFurtherNote(const CycleState& cycles, int current, int high) {
 
 void MainCommands::EnterDecisions() {
     if (!GameCommandsEnabled() || !RefreshGames()) return;
+    ForgetStalePrints();
     // Decisions go to the quarter the game stands at: where another copy ran it on to, unless the
     // teacher chose a quarter here.
     const std::string followedTo = FollowFileQuarter() ? PeriodBoxText(gs_.model) : std::string();
@@ -93,9 +93,9 @@ void MainCommands::DecisionsEntered(const std::string& followedTo, const std::st
     const std::string fileNote = lost.empty() ? gs_.decisionStatus.gdecstatus : lost;
     for (const std::string* note : {&fileNote, &std::as_const(gs_.fileNotes.gsettingsnote), &unread})
         finished = WithNote(finished, *note);
-    // Decisions saved may have changed what a Run of a printed quarter gives.
-    finished = WithNote(finished, StalePrintsNote(gs_));
     ShowWithWriteCommand(WithNote(finished, reasonShown_));
+    // Decisions saved may have changed what a Run of a printed quarter gives.
+    CheckStalePrints();
 }
 
 void MainCommands::RunButton() {
@@ -119,6 +119,7 @@ void MainCommands::FullCycle() {
                        QuarterLabelText(FirstRunLabel(gs_.model)) + " is the first quarter that can be run";
         return;
     }
+    ForgetStalePrints();
     RunQuartersSave saved;
     {
         const ScopedFlag running(running_, [this] { host_.SetBusy(false); });
@@ -138,8 +139,8 @@ void MainCommands::FullCycle() {
                                         : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
                                               ", so the highest quarter run was not saved";
         ShowWithWriteCommand(
-            WithNote(WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved),
-                     StalePrintsNote(gs_)));
+            WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved));
+        CheckStalePrints();
         return;
     }
     // The run read the game's header and settings; the printers come with them.
@@ -163,13 +164,14 @@ void MainCommands::FullCycle() {
     // already that the next Run replays the same quarter.)
     runFurtherSaid_ = saved.saved ? RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)
                                   : std::string();
-    status = WithNote(WithNote(status, runFurtherSaid_), StalePrintsNote(gs_));
+    status = WithNote(status, runFurtherSaid_);
     view_.period = PeriodBoxText(gs_.model);
     ShowWithWriteCommand(
         WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote));
     // Print Reports stays off after a run that another copy overtook (a quarter moved, banks
     // added meanwhile): the line says why, as it does wherever the button is off.
     ShowPrintOffReason(false);
+    CheckStalePrints();
 }
 
 }  // namespace tlx

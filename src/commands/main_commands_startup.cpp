@@ -12,7 +12,6 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
-#include "commands/stale_prints.h"
 #include "decisions/decision_file_damage.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/file_read.h"
@@ -122,6 +121,7 @@ std::string UnreadableDecisionNote(const GameState& gs, WriteAdvice* advice) {
 }
 
 void MainCommands::Startup() {
+    ForgetStalePrints();
     unreadAtStart_ = false;
     ResetGameState(gs_);
     gs_.reportsReload.greportsreload = -1;
@@ -207,8 +207,6 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     note = WithNote(WithNote(note, MissingHistoryNote(gs_)), CutShortNote(gs_));
     WriteAdvice unreadable;
     note = WithNote(note, UnreadableDecisionNote(gs_, &unreadable));
-    // Prints of an earlier sitting that a correction left behind are named at every start.
-    note = WithNote(note, StalePrintsNote(gs_));
     note = WithNote(note, gs_.settings.gdatarefusal);
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
@@ -223,6 +221,8 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     reasonShown_ = PrintOffReason();
     ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, note), reasonShown_), unfinished);
     madeFolder_.clear();
+    // Prints of an earlier sitting that a correction left behind are named at every start.
+    CheckStalePrints();
 }
 
 void MainCommands::AppendAndSelectGame(const std::string& name, int position) {
@@ -267,13 +267,13 @@ void MainCommands::OptionsClosed() {
     // command ends the line.
     WriteAdvice refused;
     gs_.fileNotes.gsettingsnote = SettingsNotesNow(&refused);
-    // Options saved (an economy, a bank's name) may have changed what a Run of a printed quarter gives.
-    ShowWithWriteCommand(WithNote(WithNote(WithNote(kEmptyStatus, gs_.fileNotes.gsettingsnote),
-                                           SettingsWriteFailure(gs_.settings, gs_.fileNotes)),
-                                  StalePrintsNote(gs_)),
+    ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, gs_.fileNotes.gsettingsnote),
+                                  SettingsWriteFailure(gs_.settings, gs_.fileNotes)),
                          refused);
     // A reason printing is off that the line gave goes, or follows the dialog's note.
     ShowPrintOffReason(false);
+    // Options saved (an economy, a bank's name) may have changed what a Run of a printed quarter gives.
+    CheckStalePrints();
 }
 
 std::string MainCommands::SettingsNotesNow(WriteAdvice* refused) const {
@@ -316,9 +316,10 @@ void MainCommands::SelectGame(int listIndex) {
                  MissingHistoryNote(gs_));
     WriteAdvice unreadable = gs_.settings.gdataadvice;
     said = WithNote(WithNote(said, CutShortNote(gs_)), UnreadableDecisionNote(gs_, &unreadable));
-    said = WithNote(WithNote(said, StalePrintsNote(gs_)), gs_.settings.gdatarefusal);
+    said = WithNote(said, gs_.settings.gdatarefusal);
     if (!said.empty()) ShowWithWriteCommand(said, unreadable);
     ShowPrintOffReason(false);
+    CheckStalePrints();
 }
 
 void MainCommands::ChooseGame(int listIndex) {
@@ -430,6 +431,7 @@ void MainCommands::ShowNoGame() {
 void MainCommands::NewGame() {
     if (running_) return;
     RefreshGames();
+    ForgetStalePrints();
     gs_.fileNotes.ClearSettingsWriteFailure();
     newGameBy_ = NewGameBy::Teacher;
     const bool made = MakeNewGame();
@@ -464,6 +466,7 @@ void MainCommands::OpenNoGame(const std::string& why, const WriteAdvice& refused
 
 void MainCommands::SetOptions() {
     if (!GameCommandsEnabled() || !RefreshGames()) return;
+    ForgetStalePrints();
     gs_.fileNotes.ClearSettingsWriteFailure();
     host_.ShowGameOptions(gs_, [this] { OptionsClosed(); });
 }

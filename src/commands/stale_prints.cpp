@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -74,12 +75,12 @@ QuarterFiles FilesOf(const ReportFiles& reports, const ReportFileNaming& naming,
 }
 
 // The open game read afresh as a Run reads it before its replay; none when it cannot be read.
-std::unique_ptr<GameState> OpenedAsARunOpensIt(const GameState& gs) {
+std::unique_ptr<GameState> OpenedAsARunOpensIt(const StalePrintsAsk& ask) {
     auto opened = MakeGameState();
     InitPeriodTables(opened->model);
-    opened->settings = gs.settings;
-    opened->catalogue = gs.catalogue;
-    opened->model.gcurrentcycle = gs.model.gcurrentcycle;
+    opened->settings = ask.settings;
+    opened->catalogue = ask.catalogue;
+    opened->model.gcurrentcycle = ask.cycles.gcurrentcycle;
     ResetGameState(*opened);
     if (!ReadOpenGame(*opened).empty()) return nullptr;
     return opened;
@@ -193,31 +194,42 @@ PrintedCsv PrintOf(const GameState& opened, const DecisionTable& image, int cycl
 }
 
 // The prints worked out in this process, under their keys. Only the quarters of one game are
-// ever asked for at a time, so a handful of versions of each is plenty; the oldest go first.
+// ever asked for at a time, so a handful of versions of each is plenty; the oldest go first. Checks
+// on several threads share it: each print is handed out as a whole, and one worked out while
+// another check used the same key is kept once.
 class KeptPrints {
   public:
-    const PrintedCsv& Of(const GameState& opened, const DecisionTable& image, int cycle,
-                         const ReportFileNaming& naming, const ReportPrinterChoice& choice) {
+    std::shared_ptr<const PrintedCsv> Of(const GameState& opened, const DecisionTable& image, int cycle,
+                                         const ReportFileNaming& naming, const ReportPrinterChoice& choice) {
         PrintKey key(opened, image, cycle, naming, choice);
-        for (Entry& e : kept_)
-            if (e.key == key.Bytes()) {
-                e.used = ++uses_;
-                return e.printed;
-            }
+        if (auto kept = Find(key.Bytes())) return kept;
+        // Laid out outside the lock: a check of another thread is not held up by this one's.
+        auto printed = std::make_shared<const PrintedCsv>(PrintOf(opened, image, cycle, naming, choice));
+        const std::lock_guard lock(mutex_);
         if (kept_.size() >= kMostKept)
             kept_.erase(std::min_element(kept_.begin(), kept_.end(),
                                          [](const Entry& a, const Entry& b) { return a.used < b.used; }));
-        kept_.push_back({key.Bytes(), PrintOf(opened, image, cycle, naming, choice), ++uses_});
-        return kept_.back().printed;
+        kept_.push_back({key.Bytes(), printed, ++uses_});
+        return printed;
     }
 
   private:
+    std::shared_ptr<const PrintedCsv> Find(const std::string& key) {
+        const std::lock_guard lock(mutex_);
+        for (Entry& e : kept_)
+            if (e.key == key) {
+                e.used = ++uses_;
+                return e.printed;
+            }
+        return nullptr;
+    }
     static constexpr size_t kMostKept = 64;
     struct Entry {
         std::string key;
-        PrintedCsv printed;
+        std::shared_ptr<const PrintedCsv> printed;
         uint64_t used = 0;
     };
+    std::mutex mutex_;
     std::vector<Entry> kept_;
     uint64_t uses_ = 0;
 };
@@ -233,7 +245,8 @@ KeptPrints& Kept() {
 bool CsvFilesAgree(const GameState& opened, const DecisionTable& image, const ReportPrinterChoice& choice,
                    int cycle, const std::vector<int>& banks, const ReportFileNaming& naming,
                    const ReportFiles& reports) {
-    const PrintedCsv& printed = Kept().Of(opened, image, cycle, naming, choice);
+    const std::shared_ptr<const PrintedCsv> kept = Kept().Of(opened, image, cycle, naming, choice);
+    const PrintedCsv& printed = *kept;
     if (!printed.replayed) return true;
     for (const int b : banks) {
         if (static_cast<size_t>(b) >= printed.bank.size()) continue;
@@ -257,20 +270,24 @@ std::string QuarterList(const CycleState& cycles, const std::vector<int>& quarte
 
 }  // namespace
 
-StalePrints FindStalePrints(const GameState& gs) {
+StalePrintsAsk StalePrintsAskOf(const GameState& gs) {
+    return {gs.settings, gs.catalogue, gs.model};
+}
+
+std::optional<StalePrints> FindStalePrints(const StalePrintsAsk& ask, const std::function<bool()>& givenUp) {
     StalePrints stale;
     // A data folder that is not used is not looked into: its refusal is told on its own.
-    if (!gs.settings.gdatarefusal.empty()) return stale;
-    const int index = gs.catalogue.ggameindex;
-    if (index < gs.catalogue.ggamename.lo || index > gs.catalogue.ggamename.hi || index < 1) return stale;
-    const std::string name = gs.catalogue.ggamename(index);
-    const GameFileSpot decisions = PlaceGameFile(DecisionFilePath(gs.settings, gs.catalogue.ggamenumber));
+    if (!ask.settings.gdatarefusal.empty()) return stale;
+    const int index = ask.catalogue.ggameindex;
+    if (index < ask.catalogue.ggamename.lo || index > ask.catalogue.ggamename.hi || index < 1) return stale;
+    const std::string name = ask.catalogue.ggamename(index);
+    const GameFileSpot decisions = PlaceGameFile(DecisionFilePath(ask.settings, ask.catalogue.ggamenumber));
     const bool decisionsThere = decisions.exists;
     const ReportFiles reports(ProgramFolder(), decisions);
     std::vector<std::pair<int, QuarterFiles>> printed;
     for (int c = 1; c <= kLastDecidedCycle; ++c) {
         QuarterFiles files =
-            FilesOf(reports, {name, gs.model.gcyclelabel(c)}, decisionsThere ? &decisions.st : nullptr);
+            FilesOf(reports, {name, ask.cycles.gcyclelabel(c)}, decisionsThere ? &decisions.st : nullptr);
         if (!files.csvBanks.empty() || files.olderPdf) printed.emplace_back(c, std::move(files));
     }
     if (printed.empty() || !decisionsThere) return stale;
@@ -280,19 +297,20 @@ StalePrints FindStalePrints(const GameState& gs) {
     auto image = std::make_unique<DecisionTable>();
     DecisionStatus read;
     for (const auto& [cycle, files] : printed) {
+        if (givenUp && givenUp()) return std::nullopt;
         // Where no CSV file was written (printed without spreadsheets) only the times can tell.
         if (files.csvBanks.empty()) {
             stale.olderThanDecisions.push_back(cycle);
             continue;
         }
         if (!opened) {
-            opened = OpenedAsARunOpensIt(gs);
-            if (!opened) return {};
+            opened = OpenedAsARunOpensIt(ask);
+            if (!opened) return StalePrints{};
             // The printer's choice, read once with the game: every quarter's print is made with it.
             choice = ReadPrintChoice(opened->settings);
             ReadDecisionFile(opened->settings, *image, read, opened->catalogue.ggamenumber);
             // A file missing, cut short or unreadable is told as such; what a Run would give is not known.
-            if (read.gdecread != DecisionFileRead::Read) return {};
+            if (read.gdecread != DecisionFileRead::Read) return StalePrints{};
         }
         if (!CsvFilesAgree(*opened, *image, choice, cycle, files.csvBanks,
                            {name, opened->model.gcyclelabel(cycle)}, reports))
@@ -301,9 +319,7 @@ StalePrints FindStalePrints(const GameState& gs) {
     return stale;
 }
 
-std::string StalePrintsNote(const GameState& gs) {
-    const StalePrints stale = FindStalePrints(gs);
-    const CycleState& cycles = gs.model;
+std::string StalePrintsText(const CycleState& cycles, const StalePrints& stale) {
     const std::string how =
         " (type the quarter in the period box, Run A Cycle, Print Reports, as the README's step 10 says)";
     std::string note;
@@ -327,6 +343,11 @@ std::string StalePrintsNote(const GameState& gs) {
         note = note.empty() ? older : note + "; " + older;
     }
     return note;
+}
+
+std::string StalePrintsNote(const GameState& gs) {
+    const StalePrintsAsk ask = StalePrintsAskOf(gs);
+    return StalePrintsText(ask.cycles, FindStalePrints(ask).value_or(StalePrints{}));
 }
 
 }  // namespace tlx

@@ -2,6 +2,8 @@
 // from the game's files whenever it is asked, so that a restart or a later message loses nothing.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,15 @@ struct StalePrints {
     std::vector<int> olderThanDecisions;
 };
 
+// What the check is asked about: the open game as the window holds it, copied, so that the check
+// can be worked out on another thread while the window goes on with the game.
+struct StalePrintsAsk {
+    GameSettings settings;
+    GameCatalogue catalogue;
+    CycleState cycles;  // the quarters' labels, and the quarter the period box shows
+};
+StalePrintsAsk StalePrintsAskOf(const GameState& gs);
+
 // Looks at the report files of every quarter 1.1..4.4 of the open game (named after its name as the
 // catalogue holds it) in the program folder, by their names in the folder held: a link at a
 // report's name is not followed, and a file is believed only where an account of the game's class
@@ -27,12 +38,18 @@ struct StalePrints {
 // changed): a bank in play whose file holds other bytes makes the quarter stale. A quarter whose
 // replay fails, or a game whose decision file is missing, cut short or unreadable, is named in
 // neither list (those are told on their own). Writes no file (but for the settings' write-backs of
-// every settings read).
-StalePrints FindStalePrints(const GameState& gs);
+// every settings read). Safe on any thread, beside others: it reads only what it is given and the
+// files. givenUp, when given, is asked between quarters: once it says true the check stops and
+// returns nothing.
+std::optional<StalePrints> FindStalePrints(const StalePrintsAsk& ask,
+                                           const std::function<bool()>& givenUp = {});
 
 // What the status line says of them: "the printed reports of 2.3, 2.4 and 3.1 no longer show what
 // a Run gives now, as decisions or options changed since they were printed: print each again (...)";
 // empty when no quarter is stale.
+std::string StalePrintsText(const CycleState& cycles, const StalePrints& stale);
+
+// The check of the open game worked out here and now, and what the status line says of it.
 std::string StalePrintsNote(const GameState& gs);
 
 }  // namespace tlx

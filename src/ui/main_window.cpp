@@ -439,6 +439,12 @@ void TlxMain::main(const StartupOptions& options) {
     ShowFocusAtOnce(this);
 }
 
+void TlxMain::PostToWindow(std::function<void()> task) {
+    // Queued to this window's thread; dropped with the window if it goes first.
+    QMetaObject::invokeMethod(
+        this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+}
+
 void TlxMain::Refresh() {
     Sync();
     PumpEvents();

@@ -137,6 +137,8 @@ class TlxMain : public QMainWindow, private MainWindowHost {
     void PumpEvents() override;
     void StartIdleTimer() override;
     void ExitProgram() override;
+    bool PostsToWindow() const override { return true; }
+    void PostToWindow(std::function<void()> task) override;
 
     void Build();
     // What a command does once its page or notice has closed, and then the window shows what it left.

@@ -17,6 +17,7 @@
 #include "printing/recording_device.h"
 #include "state/period_tables.h"
 #include "support/print_everything.h"
+#include "support/window_queue.h"
 
 namespace tlx::test {
 
@@ -62,6 +63,11 @@ class FakeHost : public MainWindowHost {
     void PumpEvents() override { ++pumps; }
     void StartIdleTimer() override { ++timers; }
     void ExitProgram() override { ++exits; }
+    // The check of printed reports is worked out beside the window, as in the program; its note
+    // waits in posted until the test settles the program.
+    bool PostsToWindow() const override { return true; }
+    void PostToWindow(std::function<void()> task) override { posted.Post(std::move(task)); }
+    WindowQueue posted;
 
     MainCommands* commands = nullptr;
     std::vector<std::string> shown, messages;
@@ -82,7 +88,15 @@ struct Program {
         SetProgramFolderForTesting(folder.string());
         host.commands = &commands;
     }
-    ~Program() { SetProgramFolderForTesting(""); }
+    ~Program() {
+        commands.AwaitStalePrints();
+        SetProgramFolderForTesting("");
+    }
+    // The check of printed reports the last command asked for worked out, and its note on the line.
+    void Settle() {
+        commands.AwaitStalePrints();
+        host.posted.RunPosted();
+    }
     std::unique_ptr<GameState> gsp = MakeGameState();
     GameState& gs = *gsp;
     FakeHost host;

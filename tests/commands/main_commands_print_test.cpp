@@ -273,6 +273,7 @@ TEST(MainCommandsTest, PrintReportsNamesTheFolderOfTheFilesItWrote) {
             }
         };
         p.commands.PrintReports();
+        p.Settle();
         const std::string head = c.fail ? "Could not write bank 2" : "Finished Running Reports 2.3";
         EXPECT_EQ(p.commands.View().status,
                   head + (c.note.empty() ? "" : c.note + game.Folder().string()) + (c.csv ? kStale23 : ""));
@@ -293,6 +294,7 @@ TEST(MainCommandsTest, PrintReportsTellsWhatTheFileNamesChangedInTheGamesName) {
         WriteAll(BankCsvFileName(ReportFileNamingOf(gs.run), 1), "a,b\r\n");
     };
     p.commands.PrintReports();
+    p.Settle();
     EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3; the CSV files are in " +
                                             game.Folder().string() +
                                             "; the report file names write the game's name as \"Sec A_B\": "
@@ -319,6 +321,7 @@ TEST(MainCommandsTest, PrintReportsTellsTheNamesTheCsvFilesCouldNotHold) {
         gs.printOutcome.gprintcsvnote = note;
     };
     p.commands.PrintReports();
+    p.Settle();
     EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3; the CSV files are in " +
                                             game.Folder().string() + "; " + note + kStale23);
 }
@@ -350,6 +353,7 @@ TEST(MainCommandsTest, StatusAfterAPrintWithNothingChosen) {
             EXPECT_EQ(dialog.notice, kNothingChosen);
         };
         p.commands.PrintReports();
+        p.Settle();
         if (printedFirst) {
             // Printed without pages, the CSV files hold nothing of what a print of the run holds.
             EXPECT_EQ(p.commands.View().status, "Finished Running Reports 2.3; the CSV files are in " +
@@ -711,6 +715,7 @@ TEST(MainCommandsTest, ARunOfACorrectedQuarterNamesThePrintsWhoseCsvFilesItChang
         if (c.reprintedFirst) runAndPrint("2.3");
         ASSERT_TRUE(p.commands.PeriodLeave("2.2"));
         p.commands.RunButton();
+        p.Settle();
         const std::string& status = p.commands.View().status;
         ASSERT_TRUE(status.starts_with("Finished Running Cycle 2.2")) << status;
         if (c.said.empty())

@@ -615,6 +615,7 @@ TEST(MainCommandsTest, PrintsWithoutCsvFilesAreToldByTheirTimes) {
         fs::last_write_time(game.DecisionFile(), now - std::chrono::hours(1));
         p.commands.PeriodLeave("2.2");
         p.commands.RunButton();
+        p.Settle();
         const std::string& status = p.commands.View().status;
         ASSERT_TRUE(status.starts_with("Finished Running Cycle 2.2")) << status;
         EXPECT_EQ(status.find("no longer show"), std::string::npos) << status;

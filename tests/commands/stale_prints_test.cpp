@@ -64,7 +64,11 @@ struct Term {
         };
         p->commands.Startup();
     }
-    const std::string& Status() const { return p->commands.View().status; }
+    // The line once the check of printed reports that the last command asked for has shown its note.
+    const std::string& Status() {
+        p->Settle();
+        return p->commands.View().status;
+    }
     void Run(const char* quarter) {
         ASSERT_TRUE(p->commands.PeriodLeave(quarter));
         p->commands.RunButton();
@@ -90,7 +94,8 @@ struct Term {
         };
         p->commands.EnterDecisions();
         p->host.onDecisions = nullptr;
-        ASSERT_TRUE(Status().starts_with("Finished Entering Decisions")) << Status();
+        const std::string& shown = p->commands.View().status;  // its note may be on its way
+        ASSERT_TRUE(shown.starts_with("Finished Entering Decisions")) << shown;
     }
     void Restart() {
         p.reset();
@@ -178,6 +183,50 @@ TEST(StalePrintsTest, AnOptionThatChangesTheFiguresNamesThePrintUntilPutBack) {
         t.Restart();
         ExpectStale(t.Status(), "");
     }
+}
+
+// The command shows its own line at once; the check's note joins it once the check is worked out
+// and the window runs what the check posted, before the command line that ends the line.
+TEST(StalePrintsTest, TheNoteJoinsTheLineWhenTheCheckIsReady) {
+    Term t;
+    t.Run("2.3");
+    t.Print("2.3");
+    t.Correct23();
+    const std::string shown = t.p->commands.View().status;
+    ExpectStale(shown, "");
+    t.p->commands.AwaitStalePrints();
+    ExpectStale(t.p->commands.View().status, "");  // worked out, not yet run by the window
+    t.p->host.posted.RunPosted();
+    // Before the reason Print Reports is off, which stays last, so that it can go again on its own.
+    const std::string& status = t.p->commands.View().status;
+    const size_t reason = shown.find("; Print Reports waits for a run");
+    ASSERT_NE(reason, std::string::npos) << shown;
+    EXPECT_EQ(status, shown.substr(0, reason) + "; " + Stale("2.3", false) + shown.substr(reason));
+    // The window was shown the line with it.
+    ASSERT_FALSE(t.p->host.shown.empty());
+    EXPECT_EQ(t.p->host.shown.back(), status);
+}
+
+// A check overtaken by a newer command is never shown, even where its note had already reached
+// the window: what the newer command's check finds is what the line says.
+TEST(StalePrintsTest, ANewerCommandsCheckWinsOverAnOlderOne) {
+    Term t;
+    t.Run("2.3");
+    t.Print("2.3");
+    const float was = t.game.Decision(2, 7, 6);
+    t.game.SetDecision(2, 7, 6, was + 0.25f);  // bank 2's prime rate of 2.3, by another copy say
+    t.p->commands.ChooseGame(0);
+    t.p->commands.AwaitStalePrints();  // its note, 2.3 stale, waits for the window
+    // Put back before the window got to it: the game chosen again finds nothing stale.
+    t.game.SetDecision(2, 7, 6, was);
+    t.p->commands.ChooseGame(0);
+    ExpectStale(t.Status(), "");
+    // And the other way round: the older check found nothing, the newer one finds 2.3.
+    t.p->commands.ChooseGame(0);
+    t.p->commands.AwaitStalePrints();
+    t.game.SetDecision(2, 7, 6, was + 0.25f);
+    t.p->commands.ChooseGame(0);
+    ExpectStale(t.Status(), Stale("2.3", false));
 }
 
 }  // namespace

@@ -140,11 +140,14 @@ TEST(ReportFilesTest, AColleaguesLinkOrAnOutsidersFileAtAReportsNameIsNoPrint) {
             test::Program p(dir);
             test::PrintEverythingWhenAsked(p.host);
             p.commands.Startup();
+            p.Settle();
             std::string lines = "start: " + p.commands.View().status + "\n";
             if (!p.commands.PeriodLeave("2.3")) return lines + "the period box refused 2.3";
             p.commands.RunButton();
+            p.Settle();
             lines += "run: " + p.commands.View().status + "\n";
             p.commands.PrintReports();
+            p.Settle();
             return lines + "print: " + p.commands.View().status;
         },
         &said));

@@ -29,6 +29,7 @@
 #include "held_input.h"
 #include "label_fit.h"
 #include "pages.h"
+#include "printing/pdf_naming.h"
 #include "support/quiet_window.h"
 #include "ui/about_form.h"
 #include "ui/dec_form.h"
@@ -134,6 +135,24 @@ class MainWindowTest : public QObject {
         // The status line says why Print Reports is off.
         QCOMPARE(w.statusLine()->text(), QString(kNoRunYet).arg("2.2"));
         QCOMPARE(p.Key("DATA01", "Name"), std::string("New Game 01"));
+    }
+
+    // The check of printed reports is worked out beside the window: its note joins the start's
+    // line once the check is done, while the window goes on.
+    void stalePrintNoteShownWhenTheCheckIsDone() {
+        test::UiProgram p;
+        test::WriteGame(p, 8, 8);
+        // A CSV file of bank 1's 2.3 that no print of the quarter writes now.
+        {
+            std::ofstream csv(BankCsvFileName({"New Game 01", Single(2.3f)}, 1), std::ios::binary);
+            csv << "a,b\r\n";
+        }
+        TlxMain w(*p.gs, &p.profile);
+        w.main(test::QuickStart());
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            w.commands().View().status.find("printed report of 2.3 no longer shows") != std::string::npos,
+            w.commands().View().status.c_str(), 30000);
+        QVERIFY(w.runButton()->isEnabled());
     }
 
     void successfulRunAtTwoPointThree() {
