@@ -257,10 +257,13 @@ void MainCommands::OptionsClosed() {
     WriteAdvice refused;
     gs_.fileNotes.gsettingsnote = SettingsNotesNow(&refused);
     // Options saved (an economy, a bank's name) may have changed what a Run of a printed quarter gives.
-    ShowWithWriteCommand(WithNote(WithNote(WithNote(kEmptyStatus, gs_.fileNotes.gsettingsnote),
-                                           SettingsWriteFailure(gs_.settings, gs_.fileNotes)),
-                                  StalePrintsNote(gs_)),
-                         refused);
+    // The game numbers a new game passed over are told once, after its options.
+    const std::string passedOver = std::exchange(gs_.fileNotes.gnewgameskipped, "");
+    ShowWithWriteCommand(
+        WithNote(WithNote(WithNote(WithNote(kEmptyStatus, passedOver), gs_.fileNotes.gsettingsnote),
+                          SettingsWriteFailure(gs_.settings, gs_.fileNotes)),
+                 StalePrintsNote(gs_)),
+        refused);
     // A reason printing is off that the line gave goes, or follows the dialog's note.
     ShowPrintOffReason(false);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -16,6 +17,10 @@ struct StalePrints {
     // Quarters printed without CSV files, whose PDF files are older than the decision file's last
     // change: nothing but the file times tells of them, so they are said to be possibly out of date.
     std::vector<int> olderThanDecisions;
+    // Of those, what stands at a CSV file's name that is no print of the class (another account's
+    // link or pipe, an outsider's file), as the teacher is shown it, by quarter: such a quarter may
+    // well have been printed with CSV files, which that entry took the place of.
+    std::vector<std::pair<int, std::vector<std::string>>> csvNamesTaken;
 };
 
 // Looks at the report files of every quarter 1.1..4.4 of the open game (named after its name as the
