@@ -267,7 +267,9 @@ void MainCommands::OptionsClosed() {
     // command ends the line.
     WriteAdvice refused;
     gs_.fileNotes.gsettingsnote = SettingsNotesNow(&refused);
-    ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, gs_.fileNotes.gsettingsnote),
+    // The game numbers a new game passed over are told once, after its options.
+    const std::string passedOver = std::exchange(gs_.fileNotes.gnewgameskipped, "");
+    ShowWithWriteCommand(WithNote(WithNote(WithNote(kEmptyStatus, passedOver), gs_.fileNotes.gsettingsnote),
                                   SettingsWriteFailure(gs_.settings, gs_.fileNotes)),
                          refused);
     // A reason printing is off that the line gave goes, or follows the dialog's note.

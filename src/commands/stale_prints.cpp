@@ -45,8 +45,9 @@ namespace {
 constexpr size_t kLargestCsvFile = 4u << 20;
 
 struct QuarterFiles {
-    std::vector<int> csvBanks;  // the banks whose CSV file is there
-    bool olderPdf = false;      // a PDF file of the quarter older than the decision file
+    std::vector<int> csvBanks;          // the banks whose CSV file is there
+    std::vector<std::string> csvTaken;  // what others put at CSV names, as the teacher is shown it
+    bool olderPdf = false;              // a PDF file of the quarter older than the decision file
 };
 
 bool Earlier(const timespec& a, const timespec& b) {
@@ -67,7 +68,11 @@ QuarterFiles FilesOf(const ReportFiles& reports, const ReportFileNaming& naming,
             files.olderPdf = true;
     };
     for (int b = 1; b <= kMaxBanks; ++b) {
-        if (reports.Believed(NameOf(BankCsvFileName(naming, b)), &st)) files.csvBanks.push_back(b);
+        const std::string csv = NameOf(BankCsvFileName(naming, b));
+        if (reports.Believed(csv, &st))
+            files.csvBanks.push_back(b);
+        else if (std::string taken = reports.NotBelieved(csv); !taken.empty())
+            files.csvTaken.push_back(std::move(taken));
         pdf(BankPdfFileName(naming, b));
     }
     for (int group = 1; group <= 2; ++group) pdf(InstructorPdfFileName(naming, group));
@@ -268,6 +273,41 @@ std::string QuarterList(const CycleState& cycles, const std::vector<int>& quarte
     return list;
 }
 
+// What the note says of the quarters whose PDF files alone tell of them: those printed without CSV
+// files, and, each on its own, a quarter where others' entries stand at its CSV files' names, which
+// are named: its CSV files may well have been there before them.
+std::string OlderPdfNote(const CycleState& cycles, const StalePrints& stale) {
+    std::vector<int> without;
+    std::string taken;
+    for (const int cycle : stale.olderThanDecisions) {
+        const auto at = std::find_if(stale.csvNamesTaken.begin(), stale.csvNamesTaken.end(),
+                                     [cycle](const auto& q) { return q.first == cycle; });
+        if (at == stale.csvNamesTaken.end()) {
+            without.push_back(cycle);
+            continue;
+        }
+        const std::string quarter = CycleLabelText(cycles, cycle);
+        std::string entries;
+        for (size_t i = 0; i < at->second.size(); ++i)
+            entries += (i == 0 ? "" : i + 1 == at->second.size() ? " and " : ", ") + at->second[i];
+        taken += std::string(taken.empty() ? "" : "; ") + "the PDF files of the report of " + quarter +
+                 " are older than the decision file's last change, and at its CSV files' names stand " +
+                 entries + ", no print of the class, so nothing tells whether its figures changed: where a " +
+                 "decision of " + quarter + " or before changed since, print it again";
+    }
+    if (without.empty()) return taken;
+    const bool many = without.size() > 1;
+    const std::string quarters = QuarterList(cycles, without);
+    const std::string older =
+        std::string(many ? "the reports of " : "the report of ") + quarters + (many ? " were" : " was") +
+        " printed without CSV files, which would tell whether " + (many ? "their" : "its") +
+        " figures changed, and " + (many ? "their" : "its") +
+        " PDF files are older than the decision file's last change: where a decision of " +
+        (many ? "such a quarter" : quarters) + " or before changed since, print " + (many ? "each" : "it") +
+        " again";
+    return taken.empty() ? older : older + "; " + taken;
+}
+
 }  // namespace
 
 StalePrintsAsk StalePrintsAskOf(const GameState& gs) {
@@ -301,6 +341,7 @@ std::optional<StalePrints> FindStalePrints(const StalePrintsAsk& ask, const std:
         // Where no CSV file was written (printed without spreadsheets) only the times can tell.
         if (files.csvBanks.empty()) {
             stale.olderThanDecisions.push_back(cycle);
+            if (!files.csvTaken.empty()) stale.csvNamesTaken.emplace_back(cycle, files.csvTaken);
             continue;
         }
         if (!opened) {
@@ -331,15 +372,7 @@ std::string StalePrintsText(const CycleState& cycles, const StalePrints& stale) 
                (many ? "they were" : "it was") + " printed: print " + (many ? "each" : "it") + " again" + how;
     }
     if (!stale.olderThanDecisions.empty()) {
-        const bool many = stale.olderThanDecisions.size() > 1;
-        const std::string quarters = QuarterList(cycles, stale.olderThanDecisions);
-        const std::string older =
-            std::string(many ? "the reports of " : "the report of ") + quarters + (many ? " were" : " was") +
-            " printed without CSV files, which would tell whether " + (many ? "their" : "its") +
-            " figures changed, and " + (many ? "their" : "its") +
-            " PDF files are older than the decision file's last change: where a decision of " +
-            (many ? "such a quarter" : quarters) + " or before changed since, print " +
-            (many ? "each" : "it") + " again" + (note.empty() ? how : "");
+        const std::string older = OlderPdfNote(cycles, stale) + (note.empty() ? how : "");
         note = note.empty() ? older : note + "; " + older;
     }
     return note;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/game_state.h"
@@ -18,6 +19,10 @@ struct StalePrints {
     // Quarters printed without CSV files, whose PDF files are older than the decision file's last
     // change: nothing but the file times tells of them, so they are said to be possibly out of date.
     std::vector<int> olderThanDecisions;
+    // Of those, what stands at a CSV file's name that is no print of the class (another account's
+    // link or pipe, an outsider's file), as the teacher is shown it, by quarter: such a quarter may
+    // well have been printed with CSV files, which that entry took the place of.
+    std::vector<std::pair<int, std::vector<std::string>>> csvNamesTaken;
 };
 
 // What the check is asked about: the open game as the window holds it, copied, so that the check

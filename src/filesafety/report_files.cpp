@@ -1,18 +1,86 @@
 // The report files looked at by name in the folder held, never through a link, and believed only
-// from the game's class.
+// from the game's class; and written only where no account outside the class made them.
 #include "filesafety/report_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <vector>
 
+#include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
 #include "filesafety/file_lock.h"
+#include "filesafety/file_replace.h"
+#include "filesafety/in_place_finish.h"
 #include "filesafety/unique_fd.h"
+#include "filesafety/write_advice.h"
 
 namespace tlx {
+
+namespace {
+
+// Whether the system's accounts show that account maker is outside the class of the folder whose
+// status is folder, open at folderFd: neither root, this user, the folder's owner, a member of its
+// group nor an account (or a member of a group) its access list names. An account the system does
+// not know is not refused on a guess. Everyone's write bit makes no one a member of the class.
+bool OutsideTheFoldersClass(int folderFd, const struct stat& folder, uid_t maker) {
+    if (maker == 0 || maker == ::geteuid()) return false;
+    if (maker == folder.st_uid || MemberOf(maker, folder.st_gid)) return false;
+    if (AccountName(maker) == std::to_string(maker)) return false;
+    std::vector<uid_t> users;
+    std::vector<gid_t> groups;
+    AccessListAccounts(folderFd, &users, &groups);
+    for (const uid_t user : users)
+        if (user == maker) return false;
+    for (const gid_t group : groups)
+        if (MemberOf(maker, group)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string OutsidersReportFile(const GameFileSpot& spot, WriteAdvice* advice) {
+    struct stat folder {
+    }, st{};
+    if (spot.folderFd < 0 || spot.name.empty() || ::fstat(spot.folderFd, &folder) != 0 ||
+        ::fstatat(spot.folderFd, spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        !OutsideTheFoldersClass(spot.folderFd, folder, st.st_uid))
+        return "";
+    const std::string dir = spot.folder.empty() ? "." : spot.folder.string();
+    const std::string file = spot.real.string();
+    std::string said = ShownName(file) + " was made by " + AccountName(st.st_uid) +
+                       ", an account outside the class (neither the owner of the folder " + dir +
+                       " nor in its group " + GroupName(folder.st_gid) +
+                       "), and is not written into: that account could read the report and change it at "
+                       "any time";
+    const bool open = (folder.st_mode & S_IWOTH) != 0;
+    if (open) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(folder.st_mode & 07777));
+        said += "; it could be made there because the folder " + dir +
+                " lets every account make files in it (mode " + mode + ")";
+    }
+    if (advice) {
+        advice->said = true;
+        advice->Remove(spot.folderFd, spot.name, file);
+        if (open) AddOnce(advice->closeFor, OpenFolder{dir, folder.st_uid});
+    }
+    return said;
+}
+
+bool WriteReportFile(const std::string& path, const std::string& bytes, std::string* error,
+                     WriteAdvice* advice, InPlaceNotes* found) {
+    GameFileSpot spot = PlaceGameFile(path);
+    WriteAdvice said;
+    if (std::string outsiders = OutsidersReportFile(spot, &said); !outsiders.empty()) {
+        if (error) *error = outsiders;
+        if (advice) *advice = said;
+        return false;
+    }
+    return ReplaceFileContents(spot, bytes, error, advice, nullptr, found);
+}
 
 ReportFiles::ReportFiles(const std::string& folder, const GameFileSpot& game)
     : folder_(OpenGameFolder(folder)), game_(game) {
@@ -32,6 +100,14 @@ bool ReportFiles::FromTheClass(const struct stat& st) const {
 bool ReportFiles::Believed(const std::string& name, struct stat* st) const {
     if (folder_.folderFd < 0 || !Listed(name)) return false;
     return ::fstatat(folder_.folderFd, name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && FromTheClass(*st);
+}
+
+std::string ReportFiles::NotBelieved(const std::string& name) const {
+    struct stat st {};
+    if (folder_.folderFd < 0 || !Listed(name) ||
+        ::fstatat(folder_.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || FromTheClass(st))
+        return "";
+    return FoundFileText(folder_.folderFd, name, folder_.PathOf(name));
 }
 
 bool ReportFiles::Read(const std::string& name, size_t limit, std::string* bytes, uint64_t* size) const {

@@ -14,6 +14,26 @@
 
 namespace tlx {
 
+struct InPlaceNotes;
+struct WriteAdvice;
+
+// Where a regular file stands at the spot's name (no link) that an account outside the class of its
+// folder made (neither root, this user, the folder's owner, a member of its group nor an account its
+// access list names), in a folder every account may write: "<file> was made by <who>, an account
+// outside the class (neither the owner of the folder <d> nor in its group <g>), and is not written
+// into: ...", with the folder's mode as the cause. advice learns the file, to be removed by its owner
+// or the administrator, and the folder, to be closed to accounts outside the class; never a command
+// that lets this user write the file, which would leave the class's report in that account's hands.
+// Empty otherwise. Looked at in the spot's folder, as it stands there now.
+std::string OutsidersReportFile(const GameFileSpot& spot, WriteAdvice* advice = nullptr);
+
+// Writes a report of a print (a PDF or CSV file) at path with bytes as a game file is saved
+// (ReplaceFileContents), but never into a file that an account outside the class made at its name
+// (OutsidersReportFile): that is refused, and error and advice say so. found learns what finishing
+// an earlier write cut off found.
+bool WriteReportFile(const std::string& path, const std::string& bytes, std::string* error,
+                     WriteAdvice* advice, InPlaceNotes* found);
+
 class ReportFiles {
   public:
     // The folder of the reports opened once (OpenGameFolder) and its names listed once; the game
@@ -24,6 +44,12 @@ class ReportFiles {
     // (a link is not followed) that an account of the game's class made (not ShownOutsideTheClass);
     // false for anything else.
     bool Believed(const std::string& name, struct stat* st) const;
+
+    // How the entry of that name in the folder is named to the teacher (FoundFileText: its path,
+    // owner and what it is) where something stands there that is not believed as above (a link, a
+    // named pipe, a file an account outside the class made); empty where nothing stands there or
+    // the report is believed.
+    std::string NotBelieved(const std::string& name) const;
 
     // Reads at most limit bytes of that report file, opened by its name in the folder without
     // following a link, where it is believed as above; size learns its whole size.

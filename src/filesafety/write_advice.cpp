@@ -21,6 +21,7 @@
 #include "filesafety/class_folder.h"
 #include "filesafety/file_read.h"
 #include "filesafety/game_file_spot.h"
+#include "filesafety/report_files.h"
 #include "filesafety/told_from_above.h"
 #include "filesafety/unique_fd.h"
 #include "filesafety/write_fix.h"
@@ -165,6 +166,10 @@ WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
         if (spot.folderFd < 0) continue;
         if (::faccessat(spot.folderFd, ".", W_OK, 0) != 0)
             advice.Write(spot.folderFd, "", spot.folder.empty() ? "." : spot.folder.string());
+        // A file an account outside the class made is removed and its folder closed, never opened
+        // to this user: the report would stay in that account's hands.
+        else if (!OutsidersReportFile(spot, &advice).empty())
+            continue;
         struct stat st {};
         if (spot.Followed() && ::fstatat(spot.folderFd, spot.name.c_str(), &st, 0) == 0 &&
             S_ISREG(st.st_mode) && ::faccessat(spot.folderFd, spot.name.c_str(), W_OK, 0) != 0)

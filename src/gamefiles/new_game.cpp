@@ -57,6 +57,22 @@ std::vector<std::pair<std::string, std::string>> NewGameKeys(const std::string& 
 
 namespace {
 
+// "the game numbers 3 and 4 were passed over: '<file>' (owner <who>, a link to '<target>') and
+// '<file>' (owner <who>, a named pipe) stand at their decision files' names"; empty for none.
+std::string PassedOverNote(const std::vector<std::pair<int, std::string>>& inTheWay) {
+    if (inTheWay.empty()) return "";
+    const bool many = inTheWay.size() > 1;
+    std::string numbers, files;
+    for (size_t i = 0; i < inTheWay.size(); ++i) {
+        const std::string joint = i == 0 ? "" : i + 1 == inTheWay.size() ? " and " : ", ";
+        numbers += joint + std::to_string(inTheWay[i].first);
+        files += joint + inTheWay[i].second;
+    }
+    return std::string(many ? "the game numbers " : "the game number ") + numbers +
+           (many ? " were" : " was") + " passed over: " + files +
+           (many ? " stand at their decision files' names" : " stands at its decision file's name");
+}
+
 // WriteNewGameIni into the settings file at spot.
 bool WriteNewGameSection(GameFileSpot& spot, GameSettings& settings, int n, std::string* error,
                          WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
@@ -141,12 +157,21 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     // section of that number blocks it too, whatever it holds: a section whose "Name" was cut off
     // still holds another game's settings, its data folder among them, and a header cut off
     // before its "]" still stands for its game.
+    // What stands at a decision file's name that no game of the class left there (another
+    // account's link or pipe, an outsider's file) is passed over too, and told.
     int n = 0;
+    std::vector<std::pair<int, std::string>> inTheWay;
     for (int candidate = 1; candidate <= 99 && n == 0; ++candidate) {
         bool used = file.Text().NamesSection("DATA" + TwoDigits(candidate));
         for (int q = 1; q < p && !used; ++q) used = catalogue.ggamenum(q) == candidate;
-        if (!used && !FileExists(datadir + DecisionFileName(candidate))) n = candidate;
+        if (used) continue;
+        const FoundAtName found = LookAtName(datadir + DecisionFileName(candidate));
+        if (!found.there)
+            n = candidate;
+        else if (!found.believed)
+            inTheWay.emplace_back(candidate, found.text);
     }
+    notes.gnewgameskipped = n == 0 ? "" : PassedOverNote(inTheWay);
     if (n == 0) {
         notes.gsettingsnote = "No new game: every game number 1..99 is taken by a game or a decision file";
         return false;

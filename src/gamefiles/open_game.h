@@ -53,6 +53,9 @@ struct FileNotes {
     // What the saves of the settings file found of an earlier save that was cut off, until the
     // status line of the command that saved tells it.
     InPlaceNotes finishNotes;
+    // What New Game passed over and why (another account's link, a named pipe, a folder, an outsider's
+    // file at a decision file's name), until the status line after its options tells it.
+    std::string gnewgameskipped;
 
     // Keeps a failed settings write unless the command met one before: its reason ("unknown
     // reason" when none was given) and advice.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "filesafety/file_replace.h"
+#include "filesafety/report_files.h"
 #include "platform/text_encoding.h"
 #include "printing/pdf_naming.h"
 
@@ -70,9 +70,7 @@ bool WriteBankExportFile(const ExportGrids& grids, const ReportFileNaming& namin
     const std::string path = BankCsvFileName(naming, b);
     std::string reason;
     WriteAdvice said;
-    if (ReplaceFileContents(PlaceGameFile(path), BankExportText(grids, b, changed), &reason, &said, nullptr,
-                            found))
-        return true;
+    if (WriteReportFile(path, BankExportText(grids, b, changed), &reason, &said, found)) return true;
     if (error) *error = "Could not write " + path + (reason.empty() ? "" : ": " + reason);
     if (advice) advice->Add(said);
     return false;

@@ -15,7 +15,7 @@
 #include <mutex>
 #include <set>
 
-#include "filesafety/file_replace.h"
+#include "filesafety/report_files.h"
 #include "ui/qt_print_workers.h"
 
 namespace tlx::ui {
@@ -245,9 +245,9 @@ std::string WriteOutJob(QtJob& job, WorkerFonts& fonts) {
     if (!ended || !WholePdf(pdf)) return cannotWrite + ": the PDF file was not completed";
     if (job.before) job.before->Wait();
     std::string reason;
-    if (!ReplaceFileContents(PlaceGameFile(job.pdfFile), pdf.toStdString(), &reason,
-                             job.outcome ? &job.outcome->advice : nullptr, nullptr,
-                             job.outcome ? &job.outcome->found : nullptr))
+    if (!WriteReportFile(job.pdfFile, pdf.toStdString(), &reason,
+                         job.outcome ? &job.outcome->advice : nullptr,
+                         job.outcome ? &job.outcome->found : nullptr))
         return cannotWrite + (reason.empty() ? "" : ": " + reason);
     return {};
 }

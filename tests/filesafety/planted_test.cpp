@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "commands/game_state.h"
+#include "commands/main_commands_fixture.h"
 #include "commands/main_commands_print.h"
 #include "commands/run_game.h"
 #include "filesafety/accounts.h"
@@ -1590,6 +1591,102 @@ TEST_F(PlantedStoryTest, APrintsListCallsNoOnesFileButAPrintsAnEarlierReport) {
     EXPECT_EQ(said.find(" *"), std::string::npos) << said;
     EXPECT_EQ(said.find("earlier print"), std::string::npos) << said;
     EXPECT_EQ(ReadAll(outside_ / "private.txt"), kSecret);
+}
+
+// A file an account outside the class put at a report's name in a folder every account may write,
+// whether or not the class may write it: the print never writes into it (the report would stay in
+// that account's hands), and says whose it is and that its owner or the administrator removes it
+// and closes the folder to accounts outside the class, never that its owner opens it to the class.
+TEST_F(PlantedStoryTest, AnOutsidersFileAtAReportsNameIsNeverWrittenInto) {
+    const test::TestUser& a = Teachers().a;
+    test::FixtureGame game("print_outsider", {.banks = 1, .currentCycle = 7});
+    std::unique_ptr<GameState> gs = game.Run();
+    ASSERT_EQ(gs->model.grunfailed, 0) << gs->model.grunmessage;
+    gs->model.gcurrentcycle = static_cast<int16_t>(gs->model.glastruncycle + 1);
+    KeepRunResult(*gs);
+    const fs::path dir = game.Folder();
+    for (const auto& e : fs::directory_iterator(dir))
+        test::Share(e.path(), a.uid, Teachers().classGroup, 0664);
+    test::Share(dir, 0, Teachers().classGroup, 03777);
+    test::LetEveryonePassTo(dir);
+    const std::string csv = BankCsvFileName(ReportFileNamingOf(gs->run), 1);
+    const struct {
+        const char* name;
+        mode_t mode;
+    } cases[] = {
+        {"the class may write it (its owner ran chmod g+rw)", 0664},
+        {"every account may write it", 0666},
+        {"only its owner may write it", 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(As(Who::kOutsider, dir,
+                     [&] {
+                         WriteAll(csv, "junk");
+                         return ::chmod(csv.c_str(), c.mode) == 0 ? "" : "no chmod";
+                     }),
+                  "");
+        const std::string said = As(Who::kA, dir, [&] {
+            ::alarm(50);
+            RecordingDevice device;
+            RegistryStore registry;
+            test::PrintEveryReport(*gs, device, registry, true);
+            return PrintFailureStatus(gs->printOutcome) + "\n" + UnwrittenFilesMessage(gs->printOutcome);
+        });
+        EXPECT_EQ(ReadAll(csv), "junk");
+        struct stat st {};
+        ASSERT_EQ(::stat(csv.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kOutsider.uid);
+        const std::string status = said.substr(0, said.find('\n'));
+        EXPECT_NE(status.find(ShownName(csv) + " was made by " + AccountName(kOutsider.uid) +
+                              ", an account outside the class"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(status.find("rm " + ShellQuoted(csv)), std::string::npos) << said;
+        const std::string close = "chmod o-w " + ShellQuoted(dir.string());
+        EXPECT_TRUE(status.ends_with(close)) << said;
+        EXPECT_EQ(said.find("g+rw"), std::string::npos) << said;
+        EXPECT_EQ(said.find("earlier print"), std::string::npos) << said;
+        fs::remove(csv);
+    }
+}
+
+// B's link (to A's private decision file) and B's named pipe at the decision file names of the game
+// numbers 2 and 3 in the class folder: A's New Game makes game 4, writes nothing through the link,
+// and its status line names both, with their owner, as what it passed over.
+TEST_F(PlantedStoryTest, NewGameTellsTheNumbersOthersEntriesTook) {
+    const test::TestUser& a = Teachers().a;
+    test::FixtureGame game("new_game_planted", {.banks = 1, .currentCycle = 7});
+    const fs::path dir = game.Folder();
+    for (const auto& e : fs::directory_iterator(dir))
+        test::Share(e.path(), a.uid, Teachers().classGroup, 0664);
+    test::Share(dir, 0, Teachers().classGroup, 02770);
+    test::LetEveryonePassTo(dir);
+    const fs::path link = dir / "DECIS02.TLX", pipe = dir / "DECIS03.TLX";
+    ASSERT_EQ(As(kB, dir,
+                 [&] {
+                     fs::create_symlink(home_ / "DECIS01.TLX", link);
+                     return ::mkfifo(pipe.c_str(), 0666) == 0 ? "" : "no pipe";
+                 }),
+              "");
+    const std::string said = As(kA, dir, [&] {
+        ::alarm(50);
+        test::Program p(dir);
+        p.commands.Startup();
+        p.commands.NewGame();
+        return std::to_string(p.gs.catalogue.ggamenum(p.gs.catalogue.ggameindex)) + "\n" +
+               p.commands.View().status;
+    });
+    EXPECT_EQ(said.substr(0, said.find('\n')), "4") << said;
+    EXPECT_NE(
+        said.find("The game numbers 2 and 3 were passed over: " + ShownName(link.string()) + " (owner " +
+                  Teachers().bName + ", a link to " + ShownName((home_ / "DECIS01.TLX").string()) + ") and " +
+                  ShownName(pipe.string()) + " (owner " + Teachers().bName +
+                  ", a named pipe) stand at their decision files' names"),
+        std::string::npos)
+        << said;
+    EXPECT_TRUE(fs::is_regular_file(dir / "DECIS04.TLX"));
+    EXPECT_EQ(ReadAll(home_ / "DECIS01.TLX"), kSecret);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "commands/main_commands_fixture.h"
+#include "filesafety/class_folder.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/write_failure.h"
 #include "printing/pdf_naming.h"
@@ -156,6 +157,55 @@ TEST(ReportFilesTest, AColleaguesLinkOrAnOutsidersFileAtAReportsNameIsNoPrint) {
     for (const char* stale : {"printed without CSV files", "no longer show", "2.2", "3.1"})
         EXPECT_EQ(said.find(stale), std::string::npos) << stale << " in:\n" << said;
     EXPECT_EQ(test::ReadAll(own / "private.pdf"), "A's private report");
+    fs::remove_all(own);
+}
+
+// A printed 2.2 with its CSV files; B then put a link at bank 1's CSV name (to A's private copy of
+// it) in the 2770 class folder. A's start does not say that 2.2 was printed without CSV files: it
+// names B's link and its owner at that name, and still asks for 2.2 to be printed again where its
+// decisions changed since.
+TEST(ReportFilesTest, AColleaguesLinkAtAPrintedQuartersCsvNameIsNamedAsTheirs) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::FixtureGame game("stale_csv_link", {.banks = 1, .currentCycle = 7});
+    const fs::path dir = game.Folder();
+    std::string pdf22, csv22;
+    {
+        test::Program named(dir);
+        named.commands.Startup();
+        const std::string name = named.gs.catalogue.ggamename(1);
+        ASSERT_FALSE(name.empty()) << named.commands.View().status;
+        pdf22 = BankPdfFileName({name, named.gs.model.gcyclelabel(6)}, 1);
+        csv22 = BankCsvFileName({name, named.gs.model.gcyclelabel(6)}, 1);
+    }
+    for (const auto& e : fs::directory_iterator(dir)) test::Share(e.path(), t.a.uid, t.classGroup, 0664);
+    test::Share(dir, 0, t.classGroup, 02770);
+    const fs::path own = test::ScratchDir("a_private_csv");
+    test::LetEveryonePassTo(own);
+    test::Share(own, t.a.uid, t.a.gid, 0700);
+    Put(own, "old22.csv", "A's private copy", t.a.uid, 0600);
+    Put(dir, fs::path(pdf22).filename().string(), "A's print of 2.2", t.a.uid, 0664);
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        t.b, dir, [&] { return ::symlink((own / "old22.csv").c_str(), csv22.c_str()) == 0 ? "" : "no link"; },
+        &said));
+    ASSERT_EQ(said, "");
+    ASSERT_TRUE(test::AsUser(
+        t.a, dir,
+        [&] {
+            test::Program p(dir);
+            p.commands.Startup();
+            return p.commands.View().status;
+        },
+        &said));
+    EXPECT_EQ(said.find("printed without CSV files"), std::string::npos) << said;
+    EXPECT_NE(said.find(ShownName(csv22) + " (owner " + t.bName + ", a link to " +
+                        ShownName((own / "old22.csv").string()) + ")"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("where a decision of 2.2 or before changed since, print it again"), std::string::npos)
+        << said;
+    EXPECT_EQ(test::ReadAll(own / "old22.csv"), "A's private copy");
     fs::remove_all(own);
 }
 
