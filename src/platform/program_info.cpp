@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "filesafety/program_folder_hold.h"
 #include "filesafety/told_from_above.h"
 
 namespace tlx {
@@ -136,6 +137,8 @@ bool ProgramFolderMade() {
 void SetProgramFolder(const std::string& folder) {
     FolderMade() = false;
     FolderSetting() = WithoutTrailingSlash(folder);
+    // Every later write into the program folder is weighed against the folder as it stands now.
+    HoldProgramFolder(ProgramFolder());
 }
 
 }  // namespace tlx
