@@ -134,9 +134,13 @@ bool ProgramFolderMade() {
     return FolderMade();
 }
 
-void SetProgramFolder(const std::string& folder) {
+void SetProgramFolderForTesting(const std::string& folder) {
     FolderMade() = false;
     FolderSetting() = WithoutTrailingSlash(folder);
+}
+
+void SetProgramFolder(const std::string& folder) {
+    SetProgramFolderForTesting(folder);
     // Every later write into the program folder is weighed against the folder as it stands now.
     HoldProgramFolder(ProgramFolder());
 }

@@ -76,10 +76,10 @@ class FakeHost : public MainWindowHost {
 
 struct Program {
     explicit Program(const std::filesystem::path& folder) {
-        SetProgramFolderForTesting(folder.string());
+        SetProgramFolder(folder.string());  // as the start sets it, and holds the folder
         host.commands = &commands;
     }
-    ~Program() { SetProgramFolderForTesting(""); }
+    ~Program() { SetProgramFolder(""); }
     std::unique_ptr<GameState> gsp = MakeGameState();
     GameState& gs = *gsp;
     FakeHost host;
