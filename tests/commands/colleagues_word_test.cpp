@@ -632,21 +632,25 @@ TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThe
 
 // A's program folder p lies in the class folder, which is not sticky, so B may rename A's folders in
 // it. A's program reads the class game in p; then B moves p aside and puts A's private folder (its
-// own settings file, and decisions) at p's name. A's Options save and second Save, and A's print of
-// the run made before the move, write nothing there: each says the folder was moved, or another put
-// in its place, and never blames another copy of the program; the typed values stay in the dialog.
+// own settings file, and decisions) at p's name. A's Options save and second Save, A's print of the
+// run made before the move, New Game and a Run write nothing there: each says the folder was moved,
+// or another put in its place, and never blames another copy of the program; the typed values stay
+// in the dialog.
 // A's private file may hold the values the dialog opened with, or others.
 TEST(ColleaguesWordTest, AProgramFolderSwappedInSinceTheProgramReadItTakesNoWrite) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    enum Command { kOptions, kPrint, kNewGame, kRun };
     const struct {
         const char* name;
-        bool print;                  // else an Options save
+        Command command;
         const char* privateEconomy;  // the economy A's private settings file holds
     } rows[] = {
-        {"options, A's file with the values the dialog opened with", false, "1"},
-        {"options, A's file with other values", false, "7"},
-        {"a print of the run made before", true, "1"},
+        {"options, A's file with the values the dialog opened with", kOptions, "1"},
+        {"options, A's file with other values", kOptions, "7"},
+        {"a print of the run made before", kPrint, "1"},
+        {"New Game", kNewGame, "1"},
+        {"a Run", kRun, "1"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -691,13 +695,22 @@ TEST(ColleaguesWordTest, AProgramFolderSwappedInSinceTheProgramReadItTakesNoWrit
                 };
                 Program p(home);
                 p.commands.Startup();
-                if (row.print) {
+                if (row.command == kPrint) {
                     p.commands.RunButton();
                     say("move", b.Call() ? "made" : "failed");
                     p.host.hasReports = true;
                     p.host.onReport = [](GameState& gs) { PrintEverything(gs); };
                     p.commands.PrintReports();
                     say("print", p.commands.View().status);
+                    return out;
+                }
+                if (row.command != kOptions) {
+                    say("move", b.Call() ? "made" : "failed");
+                    if (row.command == kNewGame)
+                        p.commands.NewGame();
+                    else
+                        p.commands.RunButton();
+                    say("command", p.commands.View().status);
                     return out;
                 }
                 p.host.onOptions = [&](GameState& gs) {
@@ -721,7 +734,7 @@ TEST(ColleaguesWordTest, AProgramFolderSwappedInSinceTheProgramReadItTakesNoWrit
         std::vector<std::string> lines;
         for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
             lines.push_back(told.substr(at, end - at));
-        ASSERT_EQ(lines.size(), row.print ? 2u : 3u) << told;
+        ASSERT_EQ(lines.size(), row.command == kOptions ? 3u : 2u) << told;
         EXPECT_EQ(lines[0], "move: made");
         const std::string moved =
             "the folder " + home.string() +
@@ -729,10 +742,12 @@ TEST(ColleaguesWordTest, AProgramFolderSwappedInSinceTheProgramReadItTakesNoWrit
             "Nothing was written there";
         for (size_t i = 1; i < lines.size(); ++i) {
             SCOPED_TRACE(lines[i]);
-            EXPECT_TRUE(lines[i].starts_with(row.print
-                                                 ? "print: Nothing was printed and no file was written: "
-                                             : i == 1 ? "save: Could not write the settings file "
-                                                      : "save again: Could not write the settings file "));
+            if (row.command == kPrint) {
+                EXPECT_TRUE(lines[i].starts_with("print: Nothing was printed and no file was written: "));
+            } else if (row.command == kOptions) {
+                EXPECT_TRUE(lines[i].starts_with(i == 1 ? "save: Could not write the settings file "
+                                                        : "save again: Could not write the settings file "));
+            }
             EXPECT_NE(lines[i].find(moved), std::string::npos);
             EXPECT_EQ(lines[i].find("another copy"), std::string::npos);
             EXPECT_EQ(lines[i].find("[the typed value went]"), std::string::npos);
