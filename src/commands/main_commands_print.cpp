@@ -22,6 +22,7 @@
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_state.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/program_folder_hold.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/history_presets.h"
@@ -231,7 +232,14 @@ std::string MainCommands::OptionsChangedSinceRun(GameSettings* read) const {
 }
 
 void MainCommands::PrintReports() {
-    if (!PrintEnabled() || !RefreshGames()) return;
+    if (!PrintEnabled()) return;
+    // A folder put at the program folder's path since the program read it holds another game: its
+    // decisions and options are no changes since the run, and no report belongs in it.
+    if (const std::string moved = MovedFolderRefusal(gs_.settings.ginifile); !moved.empty()) {
+        ShowWithWriteCommand("Nothing was printed and no file was written: " + moved);
+        return;
+    }
+    if (!RefreshGames()) return;
     // A check under way could read the files this print writes half written.
     ForgetStalePrints();
     const RunResult& run = gs_.run;

@@ -24,6 +24,7 @@
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/lock_holders.h"
+#include "filesafety/program_folder_hold.h"
 #include "filesafety/save_steps.h"
 #include "filesafety/write_advice.h"
 
@@ -262,6 +263,12 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     // through another descriptor would wait on the first.
     if (held != nullptr && held->locked_ && !key_.empty() && held->key_ == key_) {
         locked_ = true;
+        return;
+    }
+    // No lock file is made in a folder put in the place of the program folder: nothing is written there.
+    if (std::string moved = MovedFolderRefusal(spot); !moved.empty()) {
+        advice_.said = true;
+        error_ = std::move(moved);
         return;
     }
     // Read access is enough for a local flock, so a lock file made by another member of the class

@@ -30,6 +30,7 @@
 #include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/in_place_trust.h"
+#include "filesafety/program_folder_hold.h"
 #include "filesafety/save_steps.h"
 #include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
@@ -43,6 +44,11 @@ namespace {
 // what that reason says to do.
 std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     *advice = {};
+    // A folder put at the path in place of the one the program read is no place for its values.
+    if (std::string moved = MovedFolderRefusal(spot); !moved.empty()) {
+        advice->said = true;
+        return moved;
+    }
     const std::string& path = spot.path;
     const GameFilePlace& place = spot.place;
     // A settings or decision file kept elsewhere through a symbolic link is replaced where it lies;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "filesafety/game_file_spot.h"
+#include "filesafety/program_folder_hold.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
@@ -216,7 +218,16 @@ OptionsSaveOutcome SaveOptionChanges(const GameSettings& settings, const StoredO
         now = ReadFrom(text, game);
         return true;
     };
-    if (!EditSettingsFile(settings.ginifile, edit, &out.error, &out.advice, nullptr, &out.found)) {
+    GameFileSpot spot = PlaceGameFile(settings.ginifile);
+    // A settings file gone since the dialog read it (moved away, removed) is not made anew with this
+    // dialog's changes alone: every other game it listed would be lost from it.
+    if (MovedFolderRefusal(spot).empty() && NothingAtSpot(spot)) {
+        out.error = "the settings file is missing: it is expected at " + settings.ginifile +
+                    "; put it back there and Save again, or Cancel";
+        out.now = base;
+        return out;
+    }
+    if (!EditSettingsFile(spot, edit, &out.error, &out.advice, nullptr, &out.found)) {
         out.now = base;
         return out;
     }

@@ -13,6 +13,7 @@
 #include "filesafety/file_replace.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_finish.h"
+#include "filesafety/program_folder_hold.h"
 #include "platform/text_trim.h"
 #include "state/text_chars.h"
 
@@ -472,6 +473,13 @@ bool EditProfileFile(GameFileSpot& spot, std::string* error, WriteAdvice* advice
     if (advice) *advice = {};
     WriteAdvice refused;
     const std::string refusal = ReplaceRefusal(spot, &refused);
+    // A folder put in the place of the one the program read is not read either: what differs in
+    // its file is no other copy's save, and no edit is weighed against it.
+    if (!MovedFolderRefusal(spot).empty()) {
+        if (error) *error = refusal;
+        if (advice) *advice = refused;
+        return false;
+    }
     std::optional<FileLock> lock;
     if (refusal.empty()) {
         lock.emplace(spot, held);

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "filesafety/program_folder_hold.h"
 #include "filesafety/told_from_above.h"
 
 namespace tlx {
@@ -133,9 +134,15 @@ bool ProgramFolderMade() {
     return FolderMade();
 }
 
-void SetProgramFolder(const std::string& folder) {
+void SetProgramFolderForTesting(const std::string& folder) {
     FolderMade() = false;
     FolderSetting() = WithoutTrailingSlash(folder);
+}
+
+void SetProgramFolder(const std::string& folder) {
+    SetProgramFolderForTesting(folder);
+    // Every later write into the program folder is weighed against the folder as it stands now.
+    HoldProgramFolder(ProgramFolder());
 }
 
 }  // namespace tlx

@@ -18,6 +18,7 @@
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "commands/main_commands_fixture.h"
+#include "commands/options_logic.h"
 #include "decisions/decision_file_access.h"
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
@@ -631,6 +632,132 @@ TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThe
         } else {
             EXPECT_EQ(ReadAll(d / "DECIS01.TLX"), classBytes);
         }
+    }
+}
+
+// A's program folder p lies in the class folder, which is not sticky, so B may rename A's folders in
+// it. A's program reads the class game in p; then B moves p aside and puts A's private folder (its
+// own settings file, and decisions) at p's name. A's Options save and second Save, A's print of the
+// run made before the move, New Game and a Run write nothing there: each says the folder was moved,
+// or another put in its place, and never blames another copy of the program; the typed values stay
+// in the dialog.
+// A's private file may hold the values the dialog opened with, or others.
+TEST(ColleaguesWordTest, AProgramFolderSwappedInSinceTheProgramReadItTakesNoWrite) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    enum Command { kOptions, kPrint, kNewGame, kRun };
+    const struct {
+        const char* name;
+        Command command;
+        const char* privateEconomy;  // the economy A's private settings file holds
+    } rows[] = {
+        {"options, A's file with the values the dialog opened with", kOptions, "1"},
+        {"options, A's file with other values", kOptions, "7"},
+        {"a print of the run made before", kPrint, "1"},
+        {"New Game", kNewGame, "1"},
+        {"a Run", kRun, "1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FixtureGame game("home_swap", {.banks = 1, .currentCycle = 7});
+        const fs::path classDir = game.Folder();
+        const fs::path home = classDir / "p", own = classDir / "priv";
+        fs::create_directory(home);
+        fs::create_directory(own);
+        for (const char* f : {"GAMEINI.TLX", "DECIS01.TLX"}) {
+            fs::rename(classDir / f, home / f);
+            test::Share(home / f, t.a.uid, t.classGroup, 0660);
+        }
+        const std::string ini = (home / "GAMEINI.TLX").string();
+        ASSERT_EQ(GetPrivateProfileString("DATA01", "Economy", "", ini), "1");
+        // The game's files lie in the program folder, as a game's do that names no other folder.
+        WritePrivateProfileString("DATA01", "DATADIRECTORY", "", ini);
+        fs::copy_file(home / "DECIS01.TLX", own / "DECIS01.TLX");
+        fs::copy_file(home / "GAMEINI.TLX", own / "GAMEINI.TLX");
+        WritePrivateProfileString("DATA01", "Name", "Private Q", (own / "GAMEINI.TLX").string());
+        WritePrivateProfileString("DATA01", "Economy", row.privateEconomy, (own / "GAMEINI.TLX").string());
+        for (const char* f : {"GAMEINI.TLX", "DECIS01.TLX"}) test::Share(own / f, t.a.uid, t.a.gid, 0600);
+        // The lock files the edits above made are root's, which A's saves would not open.
+        for (const fs::path& dir : {home, own}) fs::remove(dir / ".GAMEINI.TLX.lock");
+        test::Share(own, t.a.uid, t.a.gid, 0700);
+        test::Share(home, t.a.uid, t.classGroup, 02770);
+        test::Share(classDir, 0, t.classGroup, 02770);
+        const std::string privateBefore = FolderState(own);
+        const ColleagueOnCall b(t.b, [&] {
+            std::error_code ec;
+            fs::rename(home, classDir / "p.B", ec);
+            if (!ec) fs::rename(own, home, ec);
+            return !ec;
+        });
+
+        std::string told;
+        ASSERT_TRUE(test::AsUser(
+            t.a, classDir,
+            [&] {
+                std::string out;
+                const auto say = [&](const char* what, const std::string& text) {
+                    out += std::string(what) + ": " + text + "\n";
+                };
+                Program p(home);
+                p.commands.Startup();
+                if (row.command == kPrint) {
+                    p.commands.RunButton();
+                    say("move", b.Call() ? "made" : "failed");
+                    p.host.hasReports = true;
+                    p.host.onReport = [](GameState& gs) { PrintEverything(gs); };
+                    p.commands.PrintReports();
+                    say("print", p.commands.View().status);
+                    return out;
+                }
+                if (row.command != kOptions) {
+                    say("move", b.Call() ? "made" : "failed");
+                    if (row.command == kNewGame)
+                        p.commands.NewGame();
+                    else
+                        p.commands.RunButton();
+                    say("command", p.commands.View().status);
+                    return out;
+                }
+                p.host.onOptions = [&](GameState& gs) {
+                    OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
+                    OptionsForm form = session.shown;
+                    form.economy = 6;
+                    say("move", b.Call() ? "made" : "failed");
+                    for (const char* save : {"save", "save again"}) {
+                        std::string message;
+                        const bool saved = SaveOptions(gs.settings, gs.model, gs.print, gs.printer,
+                                                       gs.catalogue, session, form, &message);
+                        say(save, (saved ? "saved " : "") + message +
+                                      (ChangedOptions(session.shown, form).empty() ? " [the typed value went]"
+                                                                                   : ""));
+                    }
+                };
+                p.commands.SetOptions();
+                return out;
+            },
+            &told));
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = told.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(told.substr(at, end - at));
+        ASSERT_EQ(lines.size(), row.command == kOptions ? 3u : 2u) << told;
+        EXPECT_EQ(lines[0], "move: made");
+        const std::string moved =
+            "the folder " + home.string() +
+            " was moved, or another folder put in its place, since the program read it. "
+            "Nothing was written there";
+        for (size_t i = 1; i < lines.size(); ++i) {
+            SCOPED_TRACE(lines[i]);
+            if (row.command == kPrint) {
+                EXPECT_TRUE(lines[i].starts_with("print: Nothing was printed and no file was written: "));
+            } else if (row.command == kOptions) {
+                EXPECT_TRUE(lines[i].starts_with(i == 1 ? "save: Could not write the settings file "
+                                                        : "save again: Could not write the settings file "));
+            }
+            EXPECT_NE(lines[i].find(moved), std::string::npos);
+            EXPECT_EQ(lines[i].find("another copy"), std::string::npos);
+            EXPECT_EQ(lines[i].find("[the typed value went]"), std::string::npos);
+        }
+        EXPECT_EQ(FolderState(home), privateBefore) << "A's private folder was written";
     }
 }
 

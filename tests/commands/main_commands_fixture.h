@@ -85,12 +85,12 @@ class FakeHost : public MainWindowHost {
 
 struct Program {
     explicit Program(const std::filesystem::path& folder) {
-        SetProgramFolderForTesting(folder.string());
+        SetProgramFolder(folder.string());  // as the start sets it, and holds the folder
         host.commands = &commands;
     }
     ~Program() {
         commands.AwaitStalePrints();
-        SetProgramFolderForTesting("");
+        SetProgramFolder("");
     }
     // The check of printed reports the last command asked for worked out, and its note on the line.
     void Settle() {

@@ -566,6 +566,46 @@ TEST(OptionsLogicTest, AFailedSaveSaysWhyAndWritesNothing) {
     EXPECT_EQ(f.Key("Economy"), "4");
 }
 
+// The settings file goes while the dialog is open: moved away, or removed (as the command a refused
+// save ends with removes a colleague's link at its name). A save, and a second Save, make no new
+// file of the dialog's changes alone (every other game it listed would be gone from it), blame no
+// other copy, say that the file is missing and where it is expected, and keep the typed values.
+// Once the file is back, the save goes through.
+TEST(OptionsLogicTest, ASettingsFileGoneSinceTheDialogOpenedIsToldMissingAndNotMadeAnew) {
+    const struct {
+        const char* name;
+        bool removed;  // else moved away within the folder
+    } rows[] = {{"moved away", false}, {"removed", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OptionsFixture f(std::string("opt_gone_") + (row.removed ? "removed" : "moved"));
+        OptionsSession s = f.Open();
+        OptionsForm form = s.shown;
+        form.economy = 3;
+        form.asst = "Jones";
+        const std::string before = f.Bytes();
+        const std::filesystem::path aside = f.folder / "moved.TLX";
+        std::filesystem::rename(f.ini, aside);
+        if (row.removed) std::filesystem::remove(aside);
+        for (const char* save : {"save", "save again"}) {
+            SCOPED_TRACE(save);
+            std::string msg;
+            EXPECT_FALSE(f.Save(s, form, &msg));
+            EXPECT_NE(msg.find("the settings file is missing: it is expected at " + f.ini), std::string::npos)
+                << msg;
+            EXPECT_EQ(msg.find("another copy"), std::string::npos) << msg;
+            EXPECT_FALSE(std::filesystem::exists(f.ini)) << "a settings file was made anew";
+            EXPECT_EQ(ChangedOptions(s.shown, form).size(), 2u);  // the typed values wait
+            EXPECT_EQ(f.gs.model.geconomy, 1);
+        }
+        test::WriteAll(f.ini, before);
+        std::string msg;
+        ASSERT_TRUE(f.Save(s, form, &msg)) << msg;
+        EXPECT_EQ(f.Key("Economy"), "3");
+        EXPECT_EQ(f.Key("assistant"), "Jones");
+    }
+}
+
 // Two copies of the program on one folder, the other a process of its own: it opens the dialog
 // after this one, changes edit and saves.
 bool OtherCopySaves(const std::string& folder, const std::function<void(OptionsForm&)>& edit) {

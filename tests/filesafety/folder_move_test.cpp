@@ -15,6 +15,7 @@
 #include "filesafety/file_lock.h"
 #include "filesafety/file_replace.h"
 #include "filesafety/game_file_spot.h"
+#include "filesafety/program_folder_hold.h"
 #include "filesafety/save_steps.h"
 #include "filesafety/write_failure.h"
 #include "support/test_paths.h"
@@ -137,6 +138,59 @@ TEST(FolderMoveTest, ASaveStaysInTheFolderItWalked) {
                 }
                 EXPECT_EQ(ReadAll(moved / "GAMEINI.TLX"), saved ? fresh : old) << error;
             }
+}
+
+// The program folder is held as the program found it. Once it is moved and another folder, or a
+// link to one, is put at its path, a file placed by its path there is refused by the lock, the
+// replace and the check a command makes before it starts, each in the same words, and the other
+// folder is untouched to the byte; a spot walked before the move still saves where it walked. A
+// program started afresh holds the folder that stands there then, and saves into it.
+TEST(FolderMoveTest, AFolderPutAtTheHeldProgramFoldersPathTakesNoWrite) {
+    const std::string old = "[DATA01]\r\nName=Fall\r\n", fresh = "[DATA01]\r\nName=Winter\r\n";
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link put at the path" : "a folder put at the path");
+        const fs::path base = test::ScratchDir("held_home");
+        const fs::path game = base / "game", moved = base / "moved", other = base / "other";
+        fs::create_directory(game);
+        fs::create_directory(other);
+        const fs::path file = game / "GAMEINI.TLX";
+        WriteAll(file, old);
+        WriteAll(other / "GAMEINI.TLX", "another game's settings");
+        const std::string otherBefore = FolderBytes(other);
+        HoldProgramFolder(game.string());
+        GameFileSpot walkedBefore = PlaceGameFile(file.string());
+        fs::rename(game, moved);
+        if (link)
+            fs::create_directory_symlink(other, game);
+        else
+            fs::rename(other, game);
+        const fs::path reached = link ? other : game;
+
+        const std::string said = "the folder " + game.string() +
+                                 " was moved, or another folder put in its place, since the program read it. "
+                                 "Nothing was written there";
+        GameFileSpot spot = PlaceGameFile(file.string());
+        {
+            const FileLock lock(spot);
+            EXPECT_FALSE(lock.Locked());
+            EXPECT_NE(lock.Error().find(said), std::string::npos) << lock.Error();
+        }
+        std::string error;
+        EXPECT_FALSE(ReplaceFileContents(spot, fresh, &error));
+        EXPECT_NE(error.find(said), std::string::npos) << error;
+        EXPECT_NE(MovedFolderRefusal(file.string()).find(said), std::string::npos);
+        EXPECT_EQ(FolderBytes(reached), otherBefore) << "the other folder was written";
+
+        EXPECT_TRUE(ReplaceFileContents(walkedBefore, fresh, &error)) << error;
+        EXPECT_EQ(ReadAll(moved / "GAMEINI.TLX"), fresh);
+        EXPECT_EQ(FolderBytes(reached), otherBefore);
+
+        HoldProgramFolder(game.string());
+        EXPECT_EQ(MovedFolderRefusal(file.string()), "");
+        EXPECT_TRUE(ReplaceFileContents(PlaceGameFile(file.string()), fresh, &error)) << error;
+        EXPECT_EQ(ReadAll(reached / "GAMEINI.TLX"), fresh);
+        HoldProgramFolder("");
+    }
 }
 
 }  // namespace
