@@ -82,11 +82,14 @@ class HeldInputRelease : public QObject, public QAbstractNativeEventFilter {
 
 // Made with the first pump on the X platform; on another, the toolkit hands the held input on by
 // itself.
-// A key typed as a menu closes (the letter that chose its item, then at once the next key) reaches
-// the program addressed to the menu's window, which held the keyboard when it was typed: the
-// toolkit would give it to the menu, gone by the time the key is handled (after the command the
-// item started, a print that held the input), and the key would be lost. It goes to the window the
-// menu belonged to, where the teacher typed it, as the keys typed during a print do.
+// A key typed as a menu closes (the letter that chose its item, then at once the next key, or the
+// keys typed after the Escape that closed it) reaches the program addressed to the menu's window,
+// which held the keyboard when it was typed: the toolkit would give it to the menu, gone by the time
+// the key is handled (after the command the item started, a print that held the input), or drop it
+// when the menu's window itself is gone already, and the key would be lost. It goes to the window
+// the menu belonged to, where the teacher typed it, as the keys typed during a print do. The window
+// system gives keys only to the program's own windows: one addressed to a window the program no
+// longer has was typed into a menu that has closed since.
 class KeysOfAClosedMenu : public QAbstractNativeEventFilter {
   public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -96,19 +99,37 @@ class KeysOfAClosedMenu : public QAbstractNativeEventFilter {
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         // A key press and a key release have one layout.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        for (QWindow* w : QGuiApplication::allWindows()) {
-            if (!w->handle() || w->winId() != key->event) continue;
-            if (w->type() != Qt::Popup || w->isVisible()) return false;
-            QWindow* to = w->transientParent();
+        QWindow* to = nullptr;
+        if (QWindow* menu = WindowOf(key->event)) {
+            if (menu->type() != Qt::Popup || menu->isVisible()) return false;
+            to = menu->transientParent();
             while (to && to->transientParent() && !to->isVisible()) to = to->transientParent();
-            if (!to || !to->isVisible()) to = QGuiApplication::focusWindow();
-            if (to && to != w && to->handle()) {
-                key->event = static_cast<xcb_window_t>(to->winId());
-                key->child = XCB_WINDOW_NONE;
-            }
-            return false;
+        }
+        if (!to || !to->isVisible()) to = WindowWithTheKeyboard();
+        if (to && to->handle() && to->winId() != key->event) {
+            key->event = static_cast<xcb_window_t>(to->winId());
+            key->child = XCB_WINDOW_NONE;
         }
         return false;
+    }
+
+  private:
+    static QWindow* WindowOf(xcb_window_t id) {
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && w->winId() == id) return w;
+        return nullptr;
+    }
+    // The window that has the keyboard; a moment after a menu's grab of it ends, the window
+    // system may not have told the program yet: the one window shown then.
+    static QWindow* WindowWithTheKeyboard() {
+        if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
+        QWindow* shown = nullptr;
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (!w->isVisible() || w->type() == Qt::Popup || w->type() == Qt::ToolTip) continue;
+            if (shown) return nullptr;
+            shown = w;
+        }
+        return shown;
     }
 };
 

@@ -363,14 +363,7 @@ class OneWindowKeysTest : public QObject {
 
     // From the period box, the Run menu opened by its access key and closed by Escape: the
     // keyboard is the period box's again, the quarter typed goes into it, and Alt+C runs to it.
-    // At 20 ms beside busy loops only: at 1 ms some of the keys typed as the menu closes are
-    // still lost, as a key after File > Print can be.
-    void escapeFromAMenuGivesTheKeyboardBack_data() {
-        QTest::addColumn<int>("apart");
-        QTest::addColumn<int>("busy");
-        for (int round = 1; round <= test::Rounds(10); ++round)
-            QTest::addRow("20 ms beside eight busy loops, round %d", round) << 20 << 8;
-    }
+    void escapeFromAMenuGivesTheKeyboardBack_data() { Rows(); }
     void escapeFromAMenuGivesTheKeyboardBack() {
         Row x(6);
         x.w.periodBox()->setFocus(Qt::TabFocusReason);
@@ -383,7 +376,7 @@ class OneWindowKeysTest : public QObject {
 
     // On the reports after a Run, File > Print from the keyboard, and Alt+C typed as the menu
     // closes: the print prints, and Alt+C closes the page after it.
-    void aKeyTypedAsAMenuClosesReachesThePage_data() { FewRows(); }
+    void aKeyTypedAsAMenuClosesReachesThePage_data() { Rows(); }
     void aKeyTypedAsAMenuClosesReachesThePage() {
         Row x(6, true);
         QVERIFY2(TypeAndWait({"alt+p", "alt+f", "p", "alt+c"}, x.apart, Qt::Key_C),
