@@ -336,11 +336,6 @@ class OneWindowKeysTest : public QObject {
     void aDoubleTapOnSaveAndReturnClosesTheFormOnce() {
         QFETCH(QString, opens);
         QFETCH(QString, tap);
-        QFETCH(int, apart);
-        // Not yet held: Return tapped twice a millisecond apart from Enter Decisions opens the form
-        // again in about three rounds of ten under icewm and one of ten under openbox.
-        if (opens == "space" && tap == "Return" && apart == 1)
-            QSKIP("Return, Return at 1 ms from Enter Decisions does not hold yet");
         Row x(6);
         if (opens == "space")
             x.w.decisionButton()->setFocus(Qt::TabFocusReason);
