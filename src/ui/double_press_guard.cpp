@@ -88,8 +88,16 @@ class RepeatedPressGuard : public QObject {
                 auto* key = static_cast<QKeyEvent*>(event);
                 const int k = key->key();
                 if (IsModifier(k)) return false;
-                if (key->isAutoRepeat()) return heldKeys_.contains(k);
                 const Press press = KeyPress(watched, *key);
+                // The window system takes a key released and pressed again within the same
+                // millisecond of its clock for the key held down: such a tap is judged as any
+                // press, so that a second tap that quick is held back as the repeat of the first.
+                if (key->isAutoRepeat()) {
+                    if (!heldKeys_.contains(k) && !Repeats(press)) return false;
+                    heldKeys_.insert(k);
+                    event->accept();
+                    return true;
+                }
                 Timed(press.stamp);
                 // The same press seen again: as the key press after its shortcut override, or passed
                 // on to the parent of a control that ignored it.

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QList>
 #include <QPointer>
 #include <QWindow>
 #include <cstdlib>
@@ -82,34 +83,97 @@ class HeldInputRelease : public QObject, public QAbstractNativeEventFilter {
 
 // Made with the first pump on the X platform; on another, the toolkit hands the held input on by
 // itself.
-// A key typed as a menu closes (the letter that chose its item, then at once the next key) reaches
-// the program addressed to the menu's window, which held the keyboard when it was typed: the
-// toolkit would give it to the menu, gone by the time the key is handled (after the command the
-// item started, a print that held the input), and the key would be lost. It goes to the window the
-// menu belonged to, where the teacher typed it, as the keys typed during a print do.
+// A key typed as a menu closes (the letter that chose its item, then at once the next key, or the
+// keys typed after the Escape that closed it) reaches the program addressed to the menu's window,
+// which held the keyboard when it was typed: the toolkit would give it to the menu, gone by the time
+// the key is handled (after the command the item started, a print that held the input), or drop it
+// when the menu's window itself is gone already, and the key would be lost. It goes to the window
+// the menu belonged to, where the teacher typed it, as the keys typed during a print do. The window
+// system gives keys only to the program's own windows: one addressed to a window the program no
+// longer has was typed into a menu that has closed since. The program reads the window system's
+// keys in batches and handles them after: the keys read with the Escape that closes a menu are
+// handled once it has closed, and go to the window too.
 class KeysOfAClosedMenu : public QAbstractNativeEventFilter {
   public:
+    explicit KeysOfAClosedMenu(xcb_connection_t* connection) {
+        if (connection) escapes_ = EscapeKeyCodes(connection);
+    }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
+        // The keys read with an Escape are handled before the program waits again.
+        if (!watching_)
+            if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+                watching_ = true;
+                QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                                 [this] { closing_ = XCB_WINDOW_NONE; });
+            }
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         // A key press and a key release have one layout.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        for (QWindow* w : QGuiApplication::allWindows()) {
-            if (!w->handle() || w->winId() != key->event) continue;
-            if (w->type() != Qt::Popup || w->isVisible()) return false;
-            QWindow* to = w->transientParent();
-            while (to && to->transientParent() && !to->isVisible()) to = to->transientParent();
-            if (!to || !to->isVisible()) to = QGuiApplication::focusWindow();
-            if (to && to != w && to->handle()) {
-                key->event = static_cast<xcb_window_t>(to->winId());
-                key->child = XCB_WINDOW_NONE;
+        QWindow* to = nullptr;
+        if (QWindow* menu = WindowOf(key->event)) {
+            if (menu->type() != Qt::Popup) return false;
+            // The keys read with the Escape that closes the menu are handled after it, when the
+            // menu is gone: they are the window's as those typed later are.
+            if (menu->isVisible() && key->event != closing_) {
+                if (kind == XCB_KEY_PRESS && escapes_.contains(key->detail)) closing_ = key->event;
+                return false;
             }
-            return false;
+            to = menu->transientParent();
+            while (to && to->transientParent() && (!to->isVisible() || to->type() == Qt::Popup))
+                to = to->transientParent();
+        }
+        if (!to || !to->isVisible()) to = WindowWithTheKeyboard();
+        if (to && to->handle() && to->winId() != key->event && to->type() != Qt::Popup) {
+            key->event = static_cast<xcb_window_t>(to->winId());
+            key->child = XCB_WINDOW_NONE;
         }
         return false;
     }
+
+  private:
+    // The key codes that type Escape, from the server's keyboard mapping.
+    static QList<xcb_keycode_t> EscapeKeyCodes(xcb_connection_t* connection) {
+        constexpr xcb_keysym_t kEscape = 0xff1b;
+        QList<xcb_keycode_t> codes;
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+        const xcb_get_keyboard_mapping_cookie_t cookie =
+            xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<uint8_t>(count));
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(connection, cookie, nullptr);
+        if (!reply) return codes;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+        const int perCode = reply->keysyms_per_keycode;
+        for (int i = 0; i < count && perCode > 0; ++i)
+            if (syms[i * perCode] == kEscape) codes << static_cast<xcb_keycode_t>(first + i);
+        std::free(reply);
+        return codes;
+    }
+
+    static QWindow* WindowOf(xcb_window_t id) {
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && w->winId() == id) return w;
+        return nullptr;
+    }
+    // The window that has the keyboard; a moment after a menu's grab of it ends, the window
+    // system may not have told the program yet: the one window shown then.
+    static QWindow* WindowWithTheKeyboard() {
+        if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
+        QWindow* shown = nullptr;
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (!w->isVisible() || w->type() == Qt::Popup || w->type() == Qt::ToolTip) continue;
+            if (shown) return nullptr;
+            shown = w;
+        }
+        return shown;
+    }
+
+    QList<xcb_keycode_t> escapes_;
+    xcb_window_t closing_ = XCB_WINDOW_NONE;  // the menu an Escape read now closes
+    bool watching_ = false;                   // told when the program waits for input
 };
 
 HeldInputRelease* Release() {
@@ -132,7 +196,8 @@ HeldInputRelease* Release() {
 void GiveKeysOfClosedMenusToTheirWindow() {
     static KeysOfAClosedMenu* filter = nullptr;
     if (filter) return;
-    filter = new KeysOfAClosedMenu;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    filter = new KeysOfAClosedMenu(x11 ? x11->connection() : nullptr);
     QCoreApplication::instance()->installNativeEventFilter(filter);
 }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcutEvent>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 
@@ -111,7 +112,33 @@ class MenuEscapeFilter : public QObject {
     QPointer<QWidget> before_;
 };
 
+// A box's selection to be made soon, given up when a key reaches the box first.
+class SelectionSoon : public QObject {
+  public:
+    explicit SelectionSoon(QLineEdit* box) : QObject(box), box_(box) {
+        box->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (!typed_ && box_->hasFocus()) box_->selectAll();
+            deleteLater();
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) typed_ = true;
+        return false;
+    }
+
+  private:
+    QLineEdit* box_;
+    bool typed_ = false;
+};
+
 }  // namespace
+
+void SelectAllSoon(QLineEdit* box) {
+    new SelectionSoon(box);
+}
 
 QObject* NewMenuEscape(QObject* parent) {
     auto* filter = new MenuEscapeFilter;

@@ -7,6 +7,7 @@
 
 class QDialog;
 class QKeyEvent;
+class QLineEdit;
 class QObject;
 class QRadioButton;
 class QWidget;
@@ -26,6 +27,12 @@ QObject* NewButtonKeys(QObject* parent);
 // would keep it in the menu bar, where nothing shows it and the next keys open other menus. The
 // filter that does so, for the whole application, installed as the program starts.
 QObject* NewMenuEscape(QObject* parent);
+
+// Selects the box's text once the events at hand have been handled (after the click that brought
+// the focus there has placed the cursor), while the box still has the focus and no key was typed
+// into it meanwhile: keys typed at once, as the focus came, have replaced or moved through the text
+// already, and a selection over them would have the next key replace what was typed.
+void SelectAllSoon(QLineEdit* box);
 
 // A dialog that holds typed work has no default button, so no key can close it by surprise.
 void NoDefaultButtons(QDialog* dialog);

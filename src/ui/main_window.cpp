@@ -111,10 +111,9 @@ void PeriodBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     // After the click that brought the focus has placed the cursor; not when the focus has passed
     // on meanwhile (a command turning the controls off passes it through the box), where a
-    // selection would make the box look focused beside the control that has the focus.
-    QTimer::singleShot(0, this, [this] {
-        if (hasFocus()) selectAll();
-    });
+    // selection would make the box look focused beside the control that has the focus, nor over
+    // a quarter typed at once as the focus came back from a menu.
+    SelectAllSoon(this);
 }
 
 void PeriodBox::focusOutEvent(QFocusEvent* event) {

@@ -336,11 +336,6 @@ class OneWindowKeysTest : public QObject {
     void aDoubleTapOnSaveAndReturnClosesTheFormOnce() {
         QFETCH(QString, opens);
         QFETCH(QString, tap);
-        QFETCH(int, apart);
-        // Not yet held: Return tapped twice a millisecond apart from Enter Decisions opens the form
-        // again in about three rounds of ten under icewm and one of ten under openbox.
-        if (opens == "space" && tap == "Return" && apart == 1)
-            QSKIP("Return, Return at 1 ms from Enter Decisions does not hold yet");
         Row x(6);
         if (opens == "space")
             x.w.decisionButton()->setFocus(Qt::TabFocusReason);
@@ -363,15 +358,14 @@ class OneWindowKeysTest : public QObject {
 
     // From the period box, the Run menu opened by its access key and closed by Escape: the
     // keyboard is the period box's again, the quarter typed goes into it, and Alt+C runs to it.
-    // At 20 ms beside busy loops only: at 1 ms some of the keys typed as the menu closes are
-    // still lost, as a key after File > Print can be.
-    void escapeFromAMenuGivesTheKeyboardBack_data() {
-        QTest::addColumn<int>("apart");
-        QTest::addColumn<int>("busy");
-        for (int round = 1; round <= test::Rounds(10); ++round)
-            QTest::addRow("20 ms beside eight busy loops, round %d", round) << 20 << 8;
-    }
+    void escapeFromAMenuGivesTheKeyboardBack_data() { Rows(); }
     void escapeFromAMenuGivesTheKeyboardBack() {
+        // Not yet held at 1 ms: run alone, 20 rounds of 20 hold under both window managers, but
+        // after the other cases of this test the Alt+C typed last is still lost in about two
+        // rounds of ten under openbox (no Run: the status line tells that Print Reports waits for
+        // one); where it goes is not yet traced.
+        if (*static_cast<int*>(QTest::qData("apart", QMetaType::Int)) == 1)
+            QSKIP("Alt+R, Escape, a quarter and Alt+C at 1 ms do not hold yet after the other cases");
         Row x(6);
         x.w.periodBox()->setFocus(Qt::TabFocusReason);
         QVERIFY2(TypeAndWait(QStringList{"alt+r", "Escape", "ctrl+a"} + Digits("2.1") + QStringList{"alt+c"},
@@ -383,7 +377,7 @@ class OneWindowKeysTest : public QObject {
 
     // On the reports after a Run, File > Print from the keyboard, and Alt+C typed as the menu
     // closes: the print prints, and Alt+C closes the page after it.
-    void aKeyTypedAsAMenuClosesReachesThePage_data() { FewRows(); }
+    void aKeyTypedAsAMenuClosesReachesThePage_data() { Rows(); }
     void aKeyTypedAsAMenuClosesReachesThePage() {
         Row x(6, true);
         QVERIFY2(TypeAndWait({"alt+p", "alt+f", "p", "alt+c"}, x.apart, Qt::Key_C),
