@@ -276,6 +276,11 @@ class MainCommands : private NewGameHost {
     // Whether the status line shows the refusal of the game's data folder or of its unreadable
     // decision file, which the window activated again looks at afresh.
     bool GameFileRefusalShown() const;
+    // What the shown game's files hold that the teacher must know wherever the line is made anew
+    // (at the start, on choosing the game, after the options): a quarter left before the highest
+    // run, a missing, cut or unreadable decision file, a refused data folder; their commands in
+    // *advice.
+    std::string GameFilesNote(WriteAdvice* advice) const;
     // Who asked for the game New Game is making: the first start (no game listed) or the teacher.
     enum class NewGameBy { None, FirstStart, Teacher } newGameBy_ = NewGameBy::None;
     // What goes on once the options of the game New Game made have closed.

@@ -202,12 +202,8 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex, file);
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
     note = WithNote(note, gs_.fileNotes.gsettingsnote);
-    // A game left before the highest quarter it was run to (by a reprint) says so at every start.
-    note = WithNote(note, RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle));
-    note = WithNote(WithNote(note, MissingHistoryNote(gs_)), CutShortNote(gs_));
-    WriteAdvice unreadable;
-    note = WithNote(note, UnreadableDecisionNote(gs_, &unreadable));
-    note = WithNote(note, gs_.settings.gdatarefusal);
+    WriteAdvice gameFiles;
+    note = WithNote(note, GameFilesNote(&gameFiles));
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
@@ -215,8 +211,7 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     std::string cutOff;
     WriteAdvice unfinished;
     RemoveLeftOverSaves(gs_.settings, &cutOff, &unfinished);
-    unfinished.Add(gs_.settings.gdataadvice);
-    unfinished.Add(unreadable);
+    unfinished.Add(gameFiles);
     note = WithNote(note, cutOff);
     reasonShown_ = PrintOffReason();
     ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, note), reasonShown_), unfinished);
@@ -269,9 +264,16 @@ void MainCommands::OptionsClosed() {
     gs_.fileNotes.gsettingsnote = SettingsNotesNow(&refused);
     // The game numbers a new game passed over are told once, after its options.
     const std::string passedOver = std::exchange(gs_.fileNotes.gnewgameskipped, "");
-    ShowWithWriteCommand(WithNote(WithNote(WithNote(kEmptyStatus, passedOver), gs_.fileNotes.gsettingsnote),
-                                  SettingsWriteFailure(gs_.settings, gs_.fileNotes)),
-                         refused);
+    // What the game's files hold that the start told (a file cut short, a refused data folder)
+    // still holds after the options: the line keeps telling it.
+    WriteAdvice gameFiles;
+    const std::string files = HasGame() ? GameFilesNote(&gameFiles) : "";
+    refused.Add(gameFiles);
+    ShowWithWriteCommand(
+        WithNote(WithNote(WithNote(WithNote(kEmptyStatus, passedOver), gs_.fileNotes.gsettingsnote),
+                          SettingsWriteFailure(gs_.settings, gs_.fileNotes)),
+                 files),
+        refused);
     // A reason printing is off that the line gave goes, or follows the dialog's note.
     ShowPrintOffReason(false);
     // Options saved (an economy, a bank's name) may have changed what a Run of a printed quarter gives.
@@ -312,14 +314,9 @@ void MainCommands::SelectGame(int listIndex) {
     view_.period = PeriodBoxText(gs_.model);
     // The decision form's rate limits come from the economy: it must be the chosen game's.
     LoadEconomy(gs_.model, gs_.model.geconomy);
-    std::string said =
-        WithNote(WithNote(gs_.fileNotes.gsettingsnote,
-                          RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)),
-                 MissingHistoryNote(gs_));
-    WriteAdvice unreadable = gs_.settings.gdataadvice;
-    said = WithNote(WithNote(said, CutShortNote(gs_)), UnreadableDecisionNote(gs_, &unreadable));
-    said = WithNote(said, gs_.settings.gdatarefusal);
-    if (!said.empty()) ShowWithWriteCommand(said, unreadable);
+    WriteAdvice gameFiles;
+    const std::string said = WithNote(gs_.fileNotes.gsettingsnote, GameFilesNote(&gameFiles));
+    if (!said.empty()) ShowWithWriteCommand(said, gameFiles);
     ShowPrintOffReason(false);
     CheckStalePrints();
 }
@@ -401,6 +398,15 @@ bool MainCommands::RefreshGames() {
     view_.status = GameGoneText(number, name);
     ShowNoGame();
     return false;
+}
+
+std::string MainCommands::GameFilesNote(WriteAdvice* advice) const {
+    // A game left before the highest quarter it was run to (by a reprint) says so every time.
+    std::string note = RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle);
+    note = WithNote(WithNote(note, MissingHistoryNote(gs_)), CutShortNote(gs_));
+    advice->Add(gs_.settings.gdataadvice);
+    note = WithNote(note, UnreadableDecisionNote(gs_, advice));
+    return WithNote(note, gs_.settings.gdatarefusal);
 }
 
 bool MainCommands::GameFileRefusalShown() const {

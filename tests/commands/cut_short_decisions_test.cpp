@@ -371,5 +371,20 @@ TEST(CutShortDecisionsTest, AFileLongerThanTheDecisionsIsToldAtTheStartAsInTheFo
     EXPECT_TRUE(Holds(OpenForm(p.gs)->status, told));
 }
 
+// What the start told of the decision file stays on the line that the options' close makes anew:
+// the file is no less cut for the options having been looked at.
+TEST(CutShortDecisionsTest, TheCutIsStillToldAfterTheOptionsClose) {
+    test::FixtureGame game("cut_options",
+                           {.banks = 2, .currentCycle = 9, .decidedThrough = 9, .highCycle = 8});
+    fs::resize_file(game.DecisionFile(), 42240);
+    test::Program p(game.Folder());
+    p.commands.Startup();
+    const std::string started = p.commands.View().status;
+    ASSERT_TRUE(Holds(started, "is cut short (it has 42240 of its 76800 bytes)")) << started;
+    p.commands.SetOptions();
+    EXPECT_TRUE(Holds(p.commands.View().status, "is cut short (it has 42240 of its 76800 bytes)"))
+        << p.commands.View().status;
+}
+
 }  // namespace
 }  // namespace tlx
