@@ -344,21 +344,8 @@ std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockF
                        ", an account outside the class (neither the owner of " + spot.path +
                        " nor in its group " + GroupName(file.st.st_gid) +
                        "), and is not used: an account that holds it could stop every save";
-    struct stat folder {};
-    const std::string dir = std::filesystem::path(lockFile).parent_path().string();
-    const bool open =
-        spot.folderFd >= 0 && ::fstat(spot.folderFd, &folder) == 0 && (folder.st_mode & S_IWOTH);
-    if (open) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(folder.st_mode & 07777));
-        said += "; it could be made there because the folder " + dir +
-                " lets every account make files in it (mode " + mode + ")";
-    }
-    if (advice) {
-        advice->said = true;
-        advice->Remove(spot.folderFd, std::filesystem::path(lockFile).filename().string(), lockFile);
-        if (open) advice->closeFor.push_back({dir, folder.st_uid});
-    }
+    said += OutsidersFileWayOut(spot.folderFd, std::filesystem::path(lockFile).parent_path().string(),
+                                std::filesystem::path(lockFile).filename().string(), lockFile, advice);
     return said;
 }
 

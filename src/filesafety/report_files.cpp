@@ -55,18 +55,7 @@ std::string OutsidersReportFile(const GameFileSpot& spot, WriteAdvice* advice) {
                        " nor in its group " + GroupName(folder.st_gid) +
                        "), and is not written into: that account could read the report and change it at "
                        "any time";
-    const bool open = (folder.st_mode & S_IWOTH) != 0;
-    if (open) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(folder.st_mode & 07777));
-        said += "; it could be made there because the folder " + dir +
-                " lets every account make files in it (mode " + mode + ")";
-    }
-    if (advice) {
-        advice->said = true;
-        advice->Remove(spot.folderFd, spot.name, file);
-        if (open) AddOnce(advice->closeFor, OpenFolder{dir, folder.st_uid});
-    }
+    said += OutsidersFileWayOut(spot.folderFd, dir, spot.name, file, advice);
     return said;
 }
 

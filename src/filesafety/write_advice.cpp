@@ -374,4 +374,20 @@ std::string MakeFolderAdvice(int err, const std::string& path) {
                             ShellQuoted(path)}});
 }
 
+std::string OutsidersFileWayOut(int folderFd, const std::string& dir, const std::string& name,
+                                const std::string& shown, WriteAdvice* advice) {
+    struct stat folder {};
+    const bool open = folderFd >= 0 && ::fstat(folderFd, &folder) == 0 && (folder.st_mode & S_IWOTH);
+    if (advice) {
+        advice->said = true;
+        advice->Remove(folderFd, name, shown);
+        if (open) AddOnce(advice->closeFor, OpenFolder{dir, folder.st_uid});
+    }
+    if (!open) return "";
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(folder.st_mode & 07777));
+    return "; it could be made there because the folder " + dir +
+           " lets every account make files in it (mode " + mode + ")";
+}
+
 }  // namespace tlx

@@ -118,6 +118,14 @@ struct WriteAdvice {
     std::string Command() const;
 };
 
+// An outsider's file at the entry name of the folder open at folderFd (whose path is dir; shown is
+// the file's path, the words): learns in *advice (where given) to remove it and, where the folder lets
+// every account make files in it, to close the folder to accounts outside the class; returns what
+// says so, "; it could be made there because the folder <dir> lets every account make files in it
+// (mode <mode>)", empty where the folder does not.
+std::string OutsidersFileWayOut(int folderFd, const std::string& dir, const std::string& name,
+                                const std::string& shown, WriteAdvice* advice);
+
 // What to do when the system refused (with err) to make or replace a file in folder and this user
 // may not write in that folder (a class folder of another user, a read-only share):
 // "; this user may not write in the folder <folder>: ...": where only the administrator can let
