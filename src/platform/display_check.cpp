@@ -87,17 +87,26 @@ int ConnectTcp(const std::string& host, int port, bool* unknown) {
     return err;
 }
 
-// Why the X display named display does not answer; empty when it answers, or when its name is of a
-// form this check does not know (the toolkit then tries it itself).
-std::string XRefusal(const std::string& display) {
+// Whether display is written as an X display name is, [host]:number[.screen]: its host (empty for
+// this machine) and number through host and number.
+bool XDisplayName(const std::string& display, std::string* host, int* number) {
     const size_t colon = display.rfind(':');
-    if (colon == std::string::npos) return "";
-    std::string host = display.substr(0, colon);
+    if (colon == std::string::npos) return false;
+    *host = display.substr(0, colon);
     const std::string rest = display.substr(colon + 1);
     size_t digits = 0;
     while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
-    if (digits == 0 || digits > 5 || (digits < rest.size() && rest[digits] != '.')) return "";
-    const int number = std::atoi(rest.substr(0, digits).c_str());
+    if (digits == 0 || digits > 5 || (digits < rest.size() && rest[digits] != '.')) return false;
+    *number = std::atoi(rest.substr(0, digits).c_str());
+    return true;
+}
+
+// Why the X display named display does not answer; empty when it answers, or when its name is of a
+// form this check does not know (the toolkit then tries it itself).
+std::string XRefusal(const std::string& display) {
+    std::string host;
+    int number = 0;
+    if (!XDisplayName(display, &host, &number)) return "";
     if (!host.empty() && host[0] == '/') return "";  // a socket path of its own
     if (host.empty() || host == "unix") {
         const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
@@ -152,9 +161,14 @@ std::string DisplayOpenRefusal(const std::string& platform, const std::string& t
         platform.rfind("wayland", 0) == 0 ||
         (platform.empty() && Environment("DISPLAY").empty() && !Environment("WAYLAND_DISPLAY").empty());
     const std::string display = wayland ? Environment("WAYLAND_DISPLAY") : Environment("DISPLAY");
+    std::string host;
+    int number = 0;
+    // A name of no form the X server could be reached at was never tried, so nothing answered.
+    const bool named = wayland || XDisplayName(display, &host, &number);
     std::string said = "no display: the " + std::string(wayland ? "Wayland display " : "X display ") +
                        display + (wayland ? " (WAYLAND_DISPLAY)" : " (DISPLAY)") +
-                       " answers, but its windows cannot be opened there";
+                       (named ? " answers, but its windows cannot be opened there"
+                              : " names no X display, which is written :0, :0.0 or host:0");
     if (!toolkitSaid.empty()) said += " (" + toolkitSaid + ")";
     const int screen = wayland ? -1 : ScreenOf(display);
     if (screen > 0)

@@ -48,6 +48,19 @@ def refuses(program, folder, message=MESSAGE, args=(), **extra):
     return problems
 
 
+def refuses_naming(program, folder, start, **extra):
+    """A DISPLAY that is no display's name is told as such (never as one that answers), exit 1."""
+    run = subprocess.run([program], env=environment(folder, **extra), capture_output=True, text=True, timeout=60)
+    problems = []
+    if run.returncode != 1:
+        problems.append(f"exit {run.returncode}, not 1")
+    if not run.stderr.startswith(start) or not run.stderr.endswith(STALE_ADVICE) or run.stderr.count("\n") != 1:
+        problems.append(f"stderr {run.stderr!r}, not one line {start!r} ...")
+    if os.path.exists(os.path.join(folder, "home")):
+        problems.append("the program folder was made")
+    return problems
+
+
 def starts(program, folder, args=(), **extra):
     """The program gets past the check: its first start makes the settings file, and it keeps running."""
     settings = os.path.join(folder, "home", "GAMEINI.TLX")
@@ -155,6 +168,9 @@ def main():
                            f"answer: no Wayland compositor answers at {d}/runtime/wayland-stale (No such file or "
                            f"directory); " + local_said[len("no display: "):],
                            DISPLAY=local, WAYLAND_DISPLAY="wayland-stale")),
+        ("a DISPLAY that is no display's name",
+         lambda d: refuses_naming(program, d, "no display: the X display garbage (DISPLAY) names no X display, "
+                                  "which is written :0, :0.0 or host:0", DISPLAY="garbage")),
         ("a DISPLAY naming a screen its server does not have", lambda d: refuses_missing_screen(program, d, n)),
         ("QT_QPA_PLATFORM=offscreen", lambda d: starts(program, d, QT_QPA_PLATFORM="offscreen")),
         ("offscreen with a stale DISPLAY", lambda d: starts(program, d, QT_QPA_PLATFORM="offscreen", DISPLAY=local)),
