@@ -195,6 +195,7 @@ TEST(ReportFilesTest, AColleaguesLinkAtAPrintedQuartersCsvNameIsNamedAsTheirs) {
         [&] {
             test::Program p(dir);
             p.commands.Startup();
+            p.Settle();  // the check of printed reports, worked out beside the window
             return p.commands.View().status;
         },
         &said));
