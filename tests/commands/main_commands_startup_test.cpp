@@ -463,9 +463,10 @@ TEST(MainCommandsTest, TheOptionsLeaveTheNotesOfTheSettingsAsTheyNowStand) {
     p.commands.SetOptions();
     ASSERT_EQ(GetPrivateProfileString("DATA", "FONTSIZE", "", ini), "12");
     EXPECT_EQ(status.find("FONTSIZE"), std::string::npos) << status;
+    // What the game's files hold stays told (here: run to 2.4, and the next quarter to type).
     EXPECT_EQ(status,
-              "Print Reports waits for a run: the next Run replays to Quarter 2.4, no run was made "
-              "since the program started");
+              "The game has been run to 2.4: type 3.1 in the period box to go on; Print Reports waits for a "
+              "run: the next Run replays to Quarter 2.4, no run was made since the program started");
 
     // Another copy saves an economy the game cannot use while the dialog is open.
     p.commands.PeriodLeave("2.3");
