@@ -557,7 +557,13 @@ void DecisionForm::ScrollRowsTo(int value) {
 }
 
 bool DecisionForm::SaveToDisk() {
-    if (!CheckTypedValues()) return false;
+    valueRefused_ = !CheckTypedValues();
+    if (valueRefused_) {
+        // The refusal says why the focus stays; the save it stopped is said too, or the teacher
+        // may take the file for written.
+        status += "; nothing was saved: correct the value and save again";
+        return false;
+    }
     StoreShownBank();
     // A run game's history without its file is restored, not written anew from zeros, unless
     // the teacher, told so, saves again.
@@ -637,9 +643,9 @@ bool DecisionForm::SaveToDisk() {
 }
 
 bool DecisionForm::SaveAndReturn() {
-    // A value refused in its box keeps the form open: it is the teacher's typing, not yet a decision.
-    if (!CheckTypedValues()) return false;
     if (SaveToDisk()) return true;
+    // A value refused in its box keeps the form open: it is the teacher's typing, not yet a decision.
+    if (valueRefused_) return false;
     // A save refused with nothing unsaved loses nothing by returning, as Escape returns then: the
     // teacher asked to go back, and the file holds every value the form shows.
     return !HasUnsavedChanges();

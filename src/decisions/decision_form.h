@@ -241,6 +241,8 @@ class DecisionForm {
     // refusal until the box is valid or rewritten, a saved message until the next change, a
     // total until the next change or switch.
     enum class StatusKind { None, File, Refusal, Saved, Note };
+    // Whether the last save was stopped by a value refused in its box (the form stays open then).
+    bool valueRefused_ = false;
     StatusKind statusKind_ = StatusKind::None;
     DecisionFileAccess file_;
     DecisionFormNames names_;

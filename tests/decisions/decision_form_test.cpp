@@ -345,7 +345,9 @@ TEST_F(DecisionFormTest, RefusedValueNeverReachesTheFile) {
     EXPECT_EQ(double(parts->model.d(1, 6)), double(Single(0.08)));  // the last accepted value
     EXPECT_FALSE(f->SaveToDisk());
     EXPECT_EQ(f->status.rfind("Prime Loans Interest Rate must lie within ", 0), 0u) << f->status;
+    EXPECT_TRUE(f->status.ends_with("; nothing was saved: correct the value and save again")) << f->status;
     EXPECT_FALSE(f->SaveAndReturn());
+    EXPECT_TRUE(f->status.ends_with("; nothing was saved: correct the value and save again")) << f->status;
     EXPECT_TRUE(FileBytes(path) == before);
     // Another row's valid value is saved once the refused text is corrected.
     Enter(*f, 2, "9");
