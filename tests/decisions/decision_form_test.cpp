@@ -1147,9 +1147,13 @@ TEST_F(DecisionFormTest, AnEmptiedBoxIsZeroByEveryRoute) {
             route.leave(*f, r.row);
             if (r.refused) {
                 const DecisionRow& row = parts->decisions.gdecrows(r.row);
-                EXPECT_EQ(f->status, "Medium Loans Interest Rate must lie within " +
-                                         FormatNumber(row.Minimum, "0.00") + " and " +
-                                         FormatNumber(row.Maximum, "0.00"));
+                // A save the refusal stopped says so after it.
+                const std::string refusal = "Medium Loans Interest Rate must lie within " +
+                                            FormatNumber(row.Minimum, "0.00") + " and " +
+                                            FormatNumber(row.Maximum, "0.00");
+                EXPECT_EQ(f->status, route.name == std::string("save")
+                                         ? refusal + "; nothing was saved: correct the value and save again"
+                                         : refusal);
                 EXPECT_TRUE(f->StatusIsError());
                 EXPECT_EQ(tones, 1);
                 EXPECT_EQ(parts->edit.gdecbank, 1);
