@@ -31,6 +31,7 @@
 #include "filesafety/in_place_finish.h"
 #include "filesafety/in_place_trust.h"
 #include "filesafety/program_folder_hold.h"
+#include "filesafety/report_files.h"
 #include "filesafety/save_steps.h"
 #include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
@@ -169,6 +170,11 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
                          WriteAdvice* advice, const FileLock* held, InPlaceNotes* found) {
     namespace fs = std::filesystem;
     WriteAdvice said;
+    // An outsider's file at a report's name is told as such first, whatever else keeps it from
+    // being written (its mode): its removal is the way out, not a right to write it.
+    const auto outsiders = [&] { return spot.outsidersRefused ? OutsidersReportFile(spot, &said) : ""; };
+    if (std::string why = outsiders(); !why.empty())
+        return WrittenAfterTelling({why, said, {}}, error, advice, found);
     if (std::string why = RefusalAt(spot, &said); !why.empty())
         return WrittenAfterTelling({why, said, {}}, error, advice, found);
     const fs::path& target = spot.real;
@@ -185,6 +191,8 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
     SaveSteps& steps = StepsOf(spot);
     steps.Reached(SaveSteps::kWalked, spot);
     spot.LookAgain();
+    if (std::string why = outsiders(); !why.empty())
+        return WrittenAfterTelling({why, said, {}}, error, advice, found);
     // The new file is made new under a name no one can guess, and is used through its descriptor
     // alone: its name lies in a folder others may write, and may lead elsewhere by the next call.
     std::string made;

@@ -24,6 +24,7 @@ GameFileSpot::GameFileSpot(GameFileSpot&& other) noexcept
       exists(other.exists),
       st(other.st),
       steps(other.steps),
+      outsidersRefused(other.outsidersRefused),
       heldFolder_(std::move(other.heldFolder_)),
       readable_(other.readable_) {}
 

@@ -29,6 +29,9 @@ struct GameFileSpot {
     // Who watches the steps of a save of this spot (a test's observer, handed to that save alone);
     // none: the steps pass unwatched. Not taken by Again.
     SaveSteps* steps = nullptr;
+    // Whether a file an account outside the folder's class made at name is never written into (a
+    // report's file): the replace refuses it where it writes, as OutsidersReportFile says.
+    bool outsidersRefused = false;
 
     GameFileSpot() = default;
     GameFileSpot(GameFileSpot&& other) noexcept;

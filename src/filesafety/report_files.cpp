@@ -42,10 +42,16 @@ bool OutsideTheFoldersClass(int folderFd, const struct stat& folder, uid_t maker
 }  // namespace
 
 std::string OutsidersReportFile(const GameFileSpot& spot, WriteAdvice* advice) {
-    struct stat folder {
-    }, st{};
-    if (spot.folderFd < 0 || spot.name.empty() || ::fstat(spot.folderFd, &folder) != 0 ||
-        ::fstatat(spot.folderFd, spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+    struct stat st {};
+    if (spot.folderFd < 0 || spot.name.empty() ||
+        ::fstatat(spot.folderFd, spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return "";
+    return OutsidersReportFile(spot, st, advice);
+}
+
+std::string OutsidersReportFile(const GameFileSpot& spot, const struct stat& st, WriteAdvice* advice) {
+    struct stat folder {};
+    if (spot.folderFd < 0 || ::fstat(spot.folderFd, &folder) != 0 || !S_ISREG(st.st_mode) ||
         !OutsideTheFoldersClass(spot.folderFd, folder, st.st_uid))
         return "";
     const std::string dir = spot.folder.empty() ? "." : spot.folder.string();
@@ -60,14 +66,12 @@ std::string OutsidersReportFile(const GameFileSpot& spot, WriteAdvice* advice) {
 }
 
 bool WriteReportFile(const std::string& path, const std::string& bytes, std::string* error,
-                     WriteAdvice* advice, InPlaceNotes* found) {
+                     WriteAdvice* advice, InPlaceNotes* found, SaveSteps* steps) {
     GameFileSpot spot = PlaceGameFile(path);
-    WriteAdvice said;
-    if (std::string outsiders = OutsidersReportFile(spot, &said); !outsiders.empty()) {
-        if (error) *error = outsiders;
-        if (advice) *advice = said;
-        return false;
-    }
+    spot.steps = steps;
+    // The replace looks at the file where it writes: as it stands when the new file is put in its
+    // place, and through the descriptor a write in place writes by.
+    spot.outsidersRefused = true;
     return ReplaceFileContents(spot, bytes, error, advice, nullptr, found);
 }
 

@@ -15,6 +15,7 @@
 namespace tlx {
 
 struct InPlaceNotes;
+class SaveSteps;
 struct WriteAdvice;
 
 // Where a regular file stands at the spot's name (no link) that an account outside the class of its
@@ -26,13 +27,16 @@ struct WriteAdvice;
 // that lets this user write the file, which would leave the class's report in that account's hands.
 // Empty otherwise. Looked at in the spot's folder, as it stands there now.
 std::string OutsidersReportFile(const GameFileSpot& spot, WriteAdvice* advice = nullptr);
+// The same of the file whose status is st (a descriptor's, open at the spot's name).
+std::string OutsidersReportFile(const GameFileSpot& spot, const struct stat& st, WriteAdvice* advice);
 
 // Writes a report of a print (a PDF or CSV file) at path with bytes as a game file is saved
 // (ReplaceFileContents), but never into a file that an account outside the class made at its name
 // (OutsidersReportFile): that is refused, and error and advice say so. found learns what finishing
 // an earlier write cut off found.
+// steps, where given, watches the save's steps (a test's observer).
 bool WriteReportFile(const std::string& path, const std::string& bytes, std::string* error,
-                     WriteAdvice* advice, InPlaceNotes* found);
+                     WriteAdvice* advice, InPlaceNotes* found, SaveSteps* steps = nullptr);
 
 class ReportFiles {
   public:

@@ -18,6 +18,7 @@
 #include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/in_place_trust.h"
+#include "filesafety/report_files.h"
 #include "filesafety/save_steps.h"
 #include "filesafety/unique_fd.h"
 
@@ -91,6 +92,13 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
         return out;
     }
     const int fd = file.get();
+    // The file this write would change is the one opened: one an outsider put at the name since
+    // the save looked is refused here, where nothing else can come between.
+    if (struct stat opened{}; spot.outsidersRefused && ::fstat(fd, &opened) == 0)
+        if (std::string why = OutsidersReportFile(spot, opened, &out.advice); !why.empty()) {
+            out.error = why;
+            return out;
+        }
     std::string old;
     struct stat st {};
     FileIdentity id;

@@ -16,6 +16,7 @@
 #include "commands/main_commands_fixture.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/game_file_spot.h"
+#include "filesafety/save_steps.h"
 #include "filesafety/write_failure.h"
 #include "printing/pdf_naming.h"
 #include "support/run_checks.h"
@@ -208,6 +209,32 @@ TEST(ReportFilesTest, AColleaguesLinkAtAPrintedQuartersCsvNameIsNamedAsTheirs) {
         << said;
     EXPECT_EQ(test::ReadAll(own / "old22.csv"), "A's private copy");
     fs::remove_all(own);
+}
+
+// An outsider's file put at a report's name after the print looked at it (here at once after the
+// walk, before the file is written) is not written into either: the replace looks where it writes.
+TEST(ReportFilesTest, AnOutsidersFilePutAtTheNameWhileTheReportIsSavedIsNotWrittenInto) {
+    const fs::path dir = test::ScratchDir("report_outsider_race");
+    test::Share(dir, 0, test::SystemTeachers().classGroup, 03777);
+    const std::string csv = (dir / "Game Bank 1 Quarter 2-2.csv").string();
+    struct PutsTheOutsidersFile : SaveSteps {
+        std::string file;
+        void Reached(Step step, const GameFileSpot&) override {
+            if (step != kWalked) return;
+            test::WriteAll(file, "junk");
+            (void)!::chown(file.c_str(), kOutsider.uid, kOutsider.gid);
+            (void)::chmod(file.c_str(), 0666);
+        }
+    } outsider;
+    outsider.file = csv;
+    std::string error;
+    WriteAdvice advice;
+    InPlaceNotes found;
+    EXPECT_FALSE(WriteReportFile(csv, "the report", &error, &advice, &found, &outsider));
+    EXPECT_EQ(test::ReadAll(csv), "junk");
+    EXPECT_NE(error.find("an account outside the class"), std::string::npos) << error;
+    EXPECT_NE(advice.Command().find("rm " + ShellQuoted(csv)), std::string::npos) << advice.Command();
+    fs::remove_all(dir);
 }
 
 }  // namespace
