@@ -24,6 +24,7 @@
 #include "commands/game_state.h"
 #include "commands/main_commands_fixture.h"
 #include "commands/options_logic.h"
+#include "commands/program_as_user.h"
 #include "commands/run_game.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_form.h"
@@ -712,11 +713,9 @@ TEST(RefusalCommandTest, ARefusalLeavesWithItsCauseAndTheGameOpens) {
     LeaveGame(game, {t.b.uid, t.classGroup, 02775}, {t.b.uid, t.classGroup, 0200},
               {t.b.uid, t.classGroup, 0664});
     std::string said;
-    ASSERT_TRUE(test::AsUser(
-        t.b, folder.parent_path(),
-        [&] {
-            test::Program p(folder);
-            p.commands.Startup();
+    ASSERT_TRUE(test::StartedAs(
+        t.b, folder,
+        [&](test::Program& p) {
             std::string seen = "before: " + std::to_string(p.commands.View().games.size()) + " games, " +
                                p.commands.View().status + "\n";
             // The owner (this teacher) lets the file be read again, and comes back to the window.
@@ -750,11 +749,9 @@ TEST(RefusalCommandTest, AnUnreadableDecisionFilesNoteLeavesWithItsCause) {
     test::Share(game.SettingsFile(), t.b.uid, t.classGroup, 0664);
     test::Share(game.DecisionFile(), t.b.uid, t.classGroup, 0200);
     std::string said;
-    ASSERT_TRUE(test::AsUser(
-        t.b, folder.parent_path(),
-        [&] {
-            test::Program p(folder);
-            p.commands.Startup();
+    ASSERT_TRUE(test::StartedAs(
+        t.b, folder,
+        [&](test::Program& p) {
             std::string seen = "before: " + p.commands.View().status + "\n";
             if (::chmod(game.DecisionFile().c_str(), 0664) != 0) return std::string("chmod failed");
             p.commands.RefreshGames();

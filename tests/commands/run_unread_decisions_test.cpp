@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/main_commands_fixture.h"
+#include "commands/program_as_user.h"
 #include "decisions/decision_form.h"
 #include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
@@ -68,11 +69,9 @@ TEST(RunUnreadDecisionsTest, NothingIsRunAndTheFileIsNamedAsTheCause) {
         c.spoil(game);
         const std::string settingsBefore = test::ReadAll(game.SettingsFile());
         std::string said;
-        ASSERT_TRUE(test::AsUser(
-            t.b, folder.parent_path(),
-            [&] {
-                test::Program p(folder);
-                p.commands.Startup();
+        ASSERT_TRUE(test::StartedAs(
+            t.b, folder,
+            [](test::Program& p) {
                 p.commands.RunButton();
                 return p.commands.View().status;
             },

@@ -59,6 +59,32 @@ int ExitCode(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The process id of a child of parent whose name (as /proc/<pid>/stat gives it) is name; 0 where
+// parent has no such child.
+pid_t ChildNamed(pid_t parent, const std::string& name) {
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = e.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string stat = ReadAll(e.path() / "stat");
+        const size_t close = stat.rfind(')');
+        int up = 0;
+        if (close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %*c %d", &up) == 1 &&
+            up == parent && stat.find("(" + name + ")") != std::string::npos)
+            return static_cast<pid_t>(std::stoi(pid));
+    }
+    return 0;
+}
+
+// ChildNamed once parent has started that child: it is looked for every 10 milliseconds for up to
+// 5 seconds; 0 where none came.
+pid_t AwaitChildNamed(pid_t parent, const std::string& name) {
+    for (int n = 0; n < 500; ++n) {
+        if (const pid_t child = ChildNamed(parent, name); child != 0) return child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
 // Starts another copy of the program, in a child process, that holds the locks of files until it is
 // killed: its process id once it holds them all, -1 when it could not.
 pid_t HoldLocks(const std::vector<std::string>& files) {
@@ -248,6 +274,23 @@ std::string ClassFolderWithSettings(const std::filesystem::path& dir) {
     test::Share(file, test::kTeacherA.uid, test::kClassGroup, 0664);
     return file;
 }
+
+// A class folder as ClassFolderWithSettings makes it, in a fresh scratch folder, that every account
+// may pass to, with the settings file's lock file made for the class as the first save makes it:
+// where a process of a colleague's holds the lock against teacher A's saves.
+struct SharedLockedSettings {
+    explicit SharedLockedSettings(const std::string& scratch)
+        : dir(test::ScratchDir(scratch)),
+          file(ClassFolderWithSettings(dir)),
+          lockFile(FileLock::LockFileShown(PlaceGameFile(file))),
+          lockMade(FileLock(PlaceGameFile(file)).Locked()) {
+        test::LetEveryonePassTo(dir);
+    }
+    std::filesystem::path dir;
+    std::string file;
+    std::string lockFile;  // as the messages show it
+    bool lockMade;
+};
 
 // A copy that takes the lock in a child process as user, each time it is told to ('g' on go), and
 // answers on told with a line: empty where it held the lock, else why not. It ends at any other byte.
@@ -536,14 +579,10 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
 // program is teacher A, who cannot see B's descriptors.
 TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAll) {
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
-    const auto dir = test::ScratchDir("lock_held_with_a_child");
-    const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
-    {
-        const FileLock made(PlaceGameFile(file));
-        ASSERT_TRUE(made.Locked());
-    }
-    test::LetEveryonePassTo(dir);
+    const SharedLockedSettings shared("lock_held_with_a_child");
+    ASSERT_TRUE(shared.lockMade);
+    const std::filesystem::path& dir = shared.dir;
+    const std::string &file = shared.file, &lockFile = shared.lockFile;
     const std::string b = AccountName(test::kTeacherB.uid);
     // What a save of teacher A's says, after its wait.
     auto saveSaid = [&] {
@@ -579,21 +618,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
                     test::KillChild(group);
             }
         } holders{flock};
-        pid_t sleeper = 0;
-        for (int n = 0; n < 500 && sleeper == 0; ++n) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            for (const auto& e : std::filesystem::directory_iterator("/proc")) {
-                const std::string name = e.path().filename().string();
-                if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-                const std::string stat = ReadAll(e.path() / "stat");
-                const size_t close = stat.rfind(')');
-                int parent = 0;
-                if (close != std::string::npos &&
-                    std::sscanf(stat.c_str() + close + 1, " %*c %d", &parent) == 1 && parent == flock &&
-                    stat.find("(sleep)") != std::string::npos)
-                    sleeper = std::stoi(name);
-            }
-        }
+        const pid_t sleeper = AwaitChildNamed(flock, "sleep");
         ASSERT_GT(sleeper, 0) << "flock started no sleep";
         ASSERT_FALSE(FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked());
         const std::string both = "process " + std::to_string(flock) + " ('flock') and process " +
@@ -645,14 +670,10 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
 // it, known from the message before, with its own kill, never as a process this user cannot see.
 TEST(FileLockTest, AChildThatKeptTheLockAfterItsTakerEndedIsStillNamed) {
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
-    const auto dir = test::ScratchDir("lock_kept_by_a_child");
-    const std::string file = ClassFolderWithSettings(dir);
-    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
-    {
-        const FileLock made(PlaceGameFile(file));
-        ASSERT_TRUE(made.Locked());
-    }
-    test::LetEveryonePassTo(dir);
+    const SharedLockedSettings shared("lock_kept_by_a_child");
+    ASSERT_TRUE(shared.lockMade);
+    const std::filesystem::path& dir = shared.dir;
+    const std::string &file = shared.file, &lockFile = shared.lockFile;
     const std::string b = AccountName(test::kTeacherB.uid);
     // B's shell: the leader of the job's group, which starts flock and waits for it.
     const pid_t shell = Child([&] {
@@ -677,25 +698,9 @@ TEST(FileLockTest, AChildThatKeptTheLockAfterItsTakerEndedIsStillNamed) {
         }
     } job{shell};
     // flock, the shell's child, and sleep, flock's.
-    const auto childOf = [](pid_t parent, const std::string& name) {
-        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
-            const std::string pid = e.path().filename().string();
-            if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-            const std::string stat = ReadAll(e.path() / "stat");
-            const size_t close = stat.rfind(')');
-            int up = 0;
-            if (close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %*c %d", &up) == 1 &&
-                up == parent && stat.find("(" + name + ")") != std::string::npos)
-                return static_cast<pid_t>(std::stoi(pid));
-        }
-        return pid_t{0};
-    };
-    pid_t flock = 0, sleeper = 0;
-    for (int n = 0; n < 500 && sleeper == 0; ++n) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (flock == 0) flock = childOf(shell, "flock");
-        if (flock != 0) sleeper = childOf(flock, "sleep");
-    }
+    const pid_t flock = AwaitChildNamed(shell, "flock");
+    ASSERT_GT(flock, 0) << "the shell started no flock";
+    const pid_t sleeper = AwaitChildNamed(flock, "sleep");
     ASSERT_GT(sleeper, 0) << "flock started no sleep";
     // A's copy saves, flock is ended (as a plain kill of it would), and A saves again.
     int told[2];

@@ -49,25 +49,41 @@ std::string FolderBytes(const fs::path& dir) {
     return all;
 }
 
+// A game's folder holding its settings file, and beside it another game's folder holding one of
+// its own: what a colleague puts at the game folder's path once they have moved that folder away.
+struct GameBesideAnother {
+    GameBesideAnother(const std::string& scratch, const std::string& settings)
+        : base(test::ScratchDir(scratch)),
+          game(base / "game"),
+          moved(base / "moved"),
+          other(base / "other"),
+          file(game / "GAMEINI.TLX") {
+        fs::create_directory(game);
+        fs::create_directory(other);
+        WriteAll(file, settings);
+        WriteAll(other / "GAMEINI.TLX", "another game's settings");
+    }
+    // The colleague's move: the game's folder to moved, then the other folder, or a link to it, to
+    // the game folder's path. ec says where a step failed.
+    void MoveAndPutTheOther(bool link, std::error_code& ec) const {
+        fs::rename(game, moved, ec);
+        if (!ec && link) fs::create_directory_symlink(other, game, ec);
+        if (!ec && !link) fs::rename(other, game, ec);
+    }
+    fs::path base, game, moved, other, file;
+};
+
 // The colleague's move at one step of the save: the game's folder goes to moved, and the other
 // folder (or a link to it) takes its path. At the lock's wait the lock the test held is let go once
 // the move is made, so that the save goes on.
 class MovesTheFolder : public SaveSteps {
   public:
-    MovesTheFolder(Step at, bool link, fs::path game, fs::path movedTo, fs::path other,
-                   std::optional<FileLock>* heldByTest)
-        : at_(at),
-          link_(link),
-          game_(std::move(game)),
-          moved_(std::move(movedTo)),
-          other_(std::move(other)),
-          heldByTest_(heldByTest) {}
+    MovesTheFolder(Step at, bool link, const GameBesideAnother& folders, std::optional<FileLock>* heldByTest)
+        : at_(at), link_(link), folders_(folders), heldByTest_(heldByTest) {}
     void Reached(Step step, const GameFileSpot&) override {
         if (step != at_ || moved) return;
         std::error_code ec;
-        fs::rename(game_, moved_, ec);
-        if (!ec && link_) fs::create_directory_symlink(other_, game_, ec);
-        if (!ec && !link_) fs::rename(other_, game_, ec);
+        folders_.MoveAndPutTheOther(link_, ec);
         moved = !ec;
         heldByTest_->reset();
     }
@@ -76,7 +92,7 @@ class MovesTheFolder : public SaveSteps {
   private:
     Step at_;
     bool link_;
-    fs::path game_, moved_, other_;
+    const GameBesideAnother& folders_;
     std::optional<FileLock>* heldByTest_;
 };
 
@@ -99,17 +115,13 @@ TEST(FolderMoveTest, ASaveStaysInTheFolderItWalked) {
             for (const bool link : {false, true}) {
                 SCOPED_TRACE(std::string(step.step) + (inPlace ? ", a save in place" : ", a save by rename") +
                              (link ? ", a link put at the path" : ", a folder put at the path"));
-                const fs::path base = test::ScratchDir("folder_move");
-                const fs::path game = base / "game", moved = base / "moved", other = base / "other";
-                fs::create_directory(game);
-                fs::create_directory(other);
-                const fs::path file = game / "GAMEINI.TLX";
-                WriteAll(file, old);
+                const GameBesideAnother folders("folder_move", old);
+                const fs::path &game = folders.game, &moved = folders.moved, &other = folders.other;
+                const fs::path& file = folders.file;
                 // An access list makes every save of the file a write in place.
                 if (inPlace) {
                     ASSERT_TRUE(test::GiveAccessList(file, test::kTeacherB.uid));
                 }
-                WriteAll(other / "GAMEINI.TLX", "another game's settings");
                 WriteAll(other / "notes.txt", "a colleague's notes");
                 const std::string otherBefore = FolderBytes(other);
 
@@ -118,7 +130,7 @@ TEST(FolderMoveTest, ASaveStaysInTheFolderItWalked) {
                     heldByTest.emplace(PlaceGameFile(file.string()));
                     ASSERT_TRUE(heldByTest->Locked()) << heldByTest->Error();
                 }
-                MovesTheFolder mover(step.at, link, game, moved, other, &heldByTest);
+                MovesTheFolder mover(step.at, link, folders, &heldByTest);
                 GameFileSpot spot = PlaceGameFile(file.string());
                 spot.steps = &mover;
                 std::string error;
@@ -149,21 +161,15 @@ TEST(FolderMoveTest, AFolderPutAtTheHeldProgramFoldersPathTakesNoWrite) {
     const std::string old = "[DATA01]\r\nName=Fall\r\n", fresh = "[DATA01]\r\nName=Winter\r\n";
     for (const bool link : {false, true}) {
         SCOPED_TRACE(link ? "a link put at the path" : "a folder put at the path");
-        const fs::path base = test::ScratchDir("held_home");
-        const fs::path game = base / "game", moved = base / "moved", other = base / "other";
-        fs::create_directory(game);
-        fs::create_directory(other);
-        const fs::path file = game / "GAMEINI.TLX";
-        WriteAll(file, old);
-        WriteAll(other / "GAMEINI.TLX", "another game's settings");
+        const GameBesideAnother folders("held_home", old);
+        const fs::path &game = folders.game, &moved = folders.moved, &other = folders.other;
+        const fs::path& file = folders.file;
         const std::string otherBefore = FolderBytes(other);
         HoldProgramFolder(game.string());
         GameFileSpot walkedBefore = PlaceGameFile(file.string());
-        fs::rename(game, moved);
-        if (link)
-            fs::create_directory_symlink(other, game);
-        else
-            fs::rename(other, game);
+        std::error_code moveFailed;
+        folders.MoveAndPutTheOther(link, moveFailed);
+        ASSERT_FALSE(moveFailed) << moveFailed.message();
         const fs::path reached = link ? other : game;
 
         const std::string said = "the folder " + game.string() +

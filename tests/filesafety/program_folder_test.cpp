@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,25 @@ using test::WriteAll;
 
 const test::KnownTeachers& Teachers() {
     return test::SystemTeachers();
+}
+
+// A folder made below the scratch folder, given to owner and group with mode.
+struct SharedFolder {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+};
+
+// A fresh scratch folder that every account may pass to, with each of folders made in it as asked.
+fs::path ScratchWith(const std::string& scratch, std::initializer_list<SharedFolder> folders) {
+    const fs::path root = test::ScratchDir(scratch);
+    for (const SharedFolder& folder : folders) {
+        fs::create_directory(root / folder.name);
+        test::Share(root / folder.name, folder.owner, folder.group, folder.mode);
+    }
+    test::LetEveryonePassTo(root);
+    return root;
 }
 
 // Every entry below dir with its owner, as root lists them: a folder nothing was made in.
@@ -105,17 +125,12 @@ TEST(ProgramFolderTest, AColleaguesLinkOnTheWayIsNotFollowedAndTheUsualStartsHol
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const fs::path root = test::ScratchDir("program_folder");
-        const fs::path classDir = root / "class";
-        const fs::path aOwn = root / "a_own";
-        const fs::path bOwn = root / "b_own";
-        for (const fs::path& dir : {classDir, aOwn, bOwn}) fs::create_directory(dir);
-        test::Share(classDir, 0, t.classGroup, 02775);
-        test::Share(aOwn, t.a.uid, t.a.gid, 0700);
-        // B's folder, which every account may write: a program that followed B's link would make
-        // its folder there and keep A's games in it.
-        test::Share(bOwn, t.b.uid, t.b.gid, 0777);
-        test::LetEveryonePassTo(root);
+        // b_own is B's folder, which every account may write: a program that followed B's link would
+        // make its folder there and keep A's games in it.
+        const fs::path root = ScratchWith("program_folder", {{"class", 0, t.classGroup, 02775},
+                                                             {"a_own", t.a.uid, t.a.gid, 0700},
+                                                             {"b_own", t.b.uid, t.b.gid, 0777}});
+        const fs::path classDir = root / "class", aOwn = root / "a_own", bOwn = root / "b_own";
         const fs::path games = classDir / "games";
         const std::string kind = row.games;
         if (kind == "B") LinkAs(t.b, bOwn, games);
@@ -153,18 +168,13 @@ TEST(ProgramFolderTest, AColleaguesLinkOnTheWayIsNotFollowedAndTheUsualStartsHol
 TEST(ProgramFolderTest, WhatKeepsTheFolderFromBeingMadeIsSaid) {
     const test::KnownTeachers& t = Teachers();
     ASSERT_TRUE(t.made) << t.why;
-    const fs::path root = test::ScratchDir("program_folder_stops");
-    const fs::path aOwn = root / "a_own";
-    const fs::path shut = root / "shut";
-    fs::create_directory(aOwn);
-    fs::create_directory(shut);
+    const fs::path root =
+        ScratchWith("program_folder_stops", {{"a_own", t.a.uid, t.a.gid, 0700}, {"shut", 0, 0, 0755}});
+    const fs::path aOwn = root / "a_own", shut = root / "shut";
     WriteAll(aOwn / "afile", "notes\n");
     test::Share(aOwn / "afile", t.a.uid, t.a.gid, 0600);
     fs::create_symlink(aOwn / "gone", aOwn / "dangling");
     ASSERT_EQ(::lchown((aOwn / "dangling").c_str(), t.a.uid, t.a.gid), 0);
-    test::Share(aOwn, t.a.uid, t.a.gid, 0700);
-    test::Share(shut, 0, 0, 0755);
-    test::LetEveryonePassTo(root);
     const std::string afile = (aOwn / "afile").string(), dangling = (aOwn / "dangling").string();
     const auto moveAside = [](const std::string& what, const std::string& path) {
         return "; set TELLERIX_HOME to a folder this user may write, or move the " + what +
@@ -204,11 +214,10 @@ TEST(ProgramFolderTest, WhatKeepsTheFolderFromBeingMadeIsSaid) {
 TEST(ProgramFolderTest, ARegistryRootFileIsBelievedAsALockFileIs) {
     const test::KnownTeachers& t = Teachers();
     ASSERT_TRUE(t.made) << t.why;
-    const fs::path root = test::ScratchDir("registry_root_file");
-    const fs::path classDir = root / "class";
-    const fs::path aOwn = root / "a_own";
-    const fs::path open = root / "open";
-    for (const fs::path& dir : {classDir, aOwn, open}) fs::create_directory(dir);
+    const fs::path root = ScratchWith("registry_root_file", {{"class", 0, t.classGroup, 02775},
+                                                             {"a_own", t.a.uid, t.a.gid, 0700},
+                                                             {"open", 0, t.classGroup, 03777}});
+    const fs::path classDir = root / "class", aOwn = root / "a_own", open = root / "open";
     const std::string profile = "[Start]\r\nSeed=1\r\n";
     WriteAll(aOwn / "drv.ini", profile);
     test::Share(aOwn / "drv.ini", t.a.uid, t.a.gid, 0600);
@@ -216,10 +225,6 @@ TEST(ProgramFolderTest, ARegistryRootFileIsBelievedAsALockFileIs) {
     test::Share(classDir / "b.ini", t.b.uid, t.classGroup, 0664);
     WriteAll(open / "outsider.ini", profile);
     test::Share(open / "outsider.ini", test::kNobody, test::kNobody, 0666);
-    test::Share(classDir, 0, t.classGroup, 02775);
-    test::Share(aOwn, t.a.uid, t.a.gid, 0700);
-    test::Share(open, 0, t.classGroup, 03777);
-    test::LetEveryonePassTo(root);
     LinkAs(t.a, aOwn / "drv.ini", aOwn / "mine.ini");
     LinkAs(t.b, aOwn / "drv.ini", classDir / "drv.ini");
     const struct {

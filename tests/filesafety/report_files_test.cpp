@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "commands/main_commands_fixture.h"
 #include "filesafety/class_folder.h"
@@ -36,6 +38,53 @@ void Put(const fs::path& dir, const std::string& name, const std::string& bytes,
     test::Share(dir / name, owner, test::SystemTeachers().classGroup, mode);
     const timespec old[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (dir / name).c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// The full names of bank 1's PDF and CSV file of a quarter.
+struct BankOneReports {
+    std::string pdf, csv;
+};
+
+// Bank 1's report files of the quarter at each of cycles, in that order, as the program started
+// in dir names them. None, and a failure that says what the start said, where the start read no
+// game name.
+std::vector<BankOneReports> BankOneReportNames(const fs::path& dir, std::initializer_list<int> cycles) {
+    test::Program named(dir);
+    named.commands.Startup();
+    const std::string name = named.gs.catalogue.ggamename(1);
+    if (name.empty()) {
+        ADD_FAILURE() << "no game name: " << named.commands.View().status;
+        return {};
+    }
+    std::vector<BankOneReports> names;
+    for (const int cycle : cycles) {
+        const ReportFileNaming quarter{name, named.gs.model.gcyclelabel(cycle)};
+        names.push_back({BankPdfFileName(quarter, 1), BankCsvFileName(quarter, 1)});
+    }
+    return names;
+}
+
+// The game's files in dir made teacher A's, of the class's group, and dir the class's with
+// folderMode; then a folder of A's elsewhere, which others may pass through, holding a file only A
+// may read: what a colleague's link could lead A's program to. Gives back that folder.
+fs::path ShareBesideAPrivateFile(const fs::path& dir, mode_t folderMode, const std::string& folder,
+                                 const std::string& file, const std::string& bytes) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    for (const auto& e : fs::directory_iterator(dir)) test::Share(e.path(), t.a.uid, t.classGroup, 0664);
+    test::Share(dir, 0, t.classGroup, folderMode);
+    const fs::path own = test::ScratchDir(folder);
+    test::LetEveryonePassTo(own);
+    test::Share(own, t.a.uid, t.a.gid, 0700);
+    Put(own, file, bytes, t.a.uid, 0600);
+    return own;
+}
+
+// A symbolic link at `at` to target, made by user in dir (so that it is that user's link).
+void LinkAs(const test::TestUser& user, const fs::path& dir, const fs::path& target, const std::string& at) {
+    std::string said;
+    ASSERT_TRUE(test::AsUser(
+        user, dir, [&] { return ::symlink(target.c_str(), at.c_str()) == 0 ? "" : "no link"; }, &said));
+    ASSERT_EQ(said, "");
 }
 
 TEST(ReportFilesTest, OnlyAClassPrintIsBelievedAndNoLinkIsFollowed) {
@@ -105,27 +154,13 @@ TEST(ReportFilesTest, AColleaguesLinkOrAnOutsidersFileAtAReportsNameIsNoPrint) {
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
     test::FixtureGame game("stale_planted", {.banks = 2, .currentCycle = 7});
     const fs::path dir = game.Folder();
-    std::string pdf22, pdf31;
-    {
-        test::Program named(dir);
-        named.commands.Startup();
-        const std::string name = named.gs.catalogue.ggamename(1);
-        ASSERT_FALSE(name.empty()) << named.commands.View().status;
-        pdf22 = BankPdfFileName({name, named.gs.model.gcyclelabel(6)}, 1);
-        pdf31 = BankPdfFileName({name, named.gs.model.gcyclelabel(9)}, 1);
-    }
-    for (const auto& e : fs::directory_iterator(dir)) test::Share(e.path(), t.a.uid, t.classGroup, 0664);
-    test::Share(dir, 0, t.classGroup, 03777);
-    const fs::path own = test::ScratchDir("a_private");
-    test::LetEveryonePassTo(own);
-    test::Share(own, t.a.uid, t.a.gid, 0700);
-    Put(own, "private.pdf", "A's private report", t.a.uid, 0600);
+    const std::vector<BankOneReports> quarters = BankOneReportNames(dir, {6, 9});
+    ASSERT_EQ(quarters.size(), 2u);
+    const std::string pdf22 = quarters[0].pdf, pdf31 = quarters[1].pdf;
+    const fs::path own =
+        ShareBesideAPrivateFile(dir, 03777, "a_private", "private.pdf", "A's private report");
+    ASSERT_NO_FATAL_FAILURE(LinkAs(t.b, dir, own / "private.pdf", pdf22));
     std::string said;
-    ASSERT_TRUE(test::AsUser(
-        t.b, dir,
-        [&] { return ::symlink((own / "private.pdf").c_str(), pdf22.c_str()) == 0 ? "" : "no link"; },
-        &said));
-    ASSERT_EQ(said, "");
     ASSERT_TRUE(test::AsUser(
         kOutsider, dir,
         [&] {
@@ -170,27 +205,14 @@ TEST(ReportFilesTest, AColleaguesLinkAtAPrintedQuartersCsvNameIsNamedAsTheirs) {
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
     test::FixtureGame game("stale_csv_link", {.banks = 1, .currentCycle = 7});
     const fs::path dir = game.Folder();
-    std::string pdf22, csv22;
-    {
-        test::Program named(dir);
-        named.commands.Startup();
-        const std::string name = named.gs.catalogue.ggamename(1);
-        ASSERT_FALSE(name.empty()) << named.commands.View().status;
-        pdf22 = BankPdfFileName({name, named.gs.model.gcyclelabel(6)}, 1);
-        csv22 = BankCsvFileName({name, named.gs.model.gcyclelabel(6)}, 1);
-    }
-    for (const auto& e : fs::directory_iterator(dir)) test::Share(e.path(), t.a.uid, t.classGroup, 0664);
-    test::Share(dir, 0, t.classGroup, 02770);
-    const fs::path own = test::ScratchDir("a_private_csv");
-    test::LetEveryonePassTo(own);
-    test::Share(own, t.a.uid, t.a.gid, 0700);
-    Put(own, "old22.csv", "A's private copy", t.a.uid, 0600);
+    const std::vector<BankOneReports> quarters = BankOneReportNames(dir, {6});
+    ASSERT_EQ(quarters.size(), 1u);
+    const std::string pdf22 = quarters[0].pdf, csv22 = quarters[0].csv;
+    const fs::path own =
+        ShareBesideAPrivateFile(dir, 02770, "a_private_csv", "old22.csv", "A's private copy");
     Put(dir, fs::path(pdf22).filename().string(), "A's print of 2.2", t.a.uid, 0664);
+    ASSERT_NO_FATAL_FAILURE(LinkAs(t.b, dir, own / "old22.csv", csv22));
     std::string said;
-    ASSERT_TRUE(test::AsUser(
-        t.b, dir, [&] { return ::symlink((own / "old22.csv").c_str(), csv22.c_str()) == 0 ? "" : "no link"; },
-        &said));
-    ASSERT_EQ(said, "");
     ASSERT_TRUE(test::AsUser(
         t.a, dir,
         [&] {

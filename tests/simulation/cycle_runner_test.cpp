@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -18,13 +17,13 @@
 
 #include "commands/game_state.h"
 #include "commands/run_game.h"
-#include "decisions/decision_file_damage.h"
 #include "decisions/decision_numbers.h"
 #include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/history_presets.h"
 #include "state/items.h"
 #include "support/child_wait.h"
+#include "support/damaged_decisions.h"
 #include "support/run_checks.h"
 
 namespace tlx {
@@ -174,12 +173,8 @@ TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
 // quarter whose decisions no team gave are named in the same line, so the teacher learns all at
 // once; values that are no numbers are never run, so never told as an arithmetic error.
 TEST(CycleRunnerTest, TheRunFailsAtTheFirstBankInBankOrderAndNamesTheLaterOnesNoTeamGave) {
-    const float lost = std::bit_cast<float>(kLostDecisionBits);
-    const float ff = std::bit_cast<float>(0xFFFFFFFFu);
-    struct Set {
-        int bank, k;
-        float v;
-    };
+    const float lost = test::kLostDecision, ff = test::kNoNumberDecision;
+    using Set = test::DecisionSet;
     struct Case {
         std::vector<Set> sets;  // in 2.3
         std::string message;

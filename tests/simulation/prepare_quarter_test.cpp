@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "state/model_parameters.h"
 #include "state/period_tables.h"
 #include "state/starting_position.h"
+#include "support/damaged_decisions.h"
 #include "support/decision_parts.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
@@ -230,12 +230,8 @@ TEST_F(PrepareQuarterTest, IncompleteDecisionsNameTheMissingRates) {
 // cut of the decision file (one rate is enough), a value that is no number anywhere in the block, or
 // a rate not given. Nothing is carried over.
 TEST_F(PrepareQuarterTest, TheQuarterStopsAtItsFirstBankWhateverTheCause) {
-    const float lost = std::bit_cast<float>(kLostDecisionBits);
-    const float ff = std::bit_cast<float>(0xFFFFFFFFu);
-    struct Set {
-        int bank, k;
-        float v;
-    };
+    const float lost = test::kLostDecision, ff = test::kNoNumberDecision;
+    using Set = test::DecisionSet;
     struct Case {
         Set first, later;
         bool lost, noNumber;  // what the first bank's decisions are
