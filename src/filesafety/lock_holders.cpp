@@ -62,10 +62,11 @@ std::string StartTimeField(const std::string& stat) {
     return stat.substr(at + 1, stat.find(' ', at + 1) - at - 1);
 }
 
-// The processes found holding each lock file before (by its devIno), each by its id and start
-// time: a child that kept the lock after the one that took it ended, and whose descriptors are
-// hidden, is known by them once its family no longer shows it (its parent gone, it is another's
-// child now).
+// The processes found holding each lock file before, by its devIno and the process that had taken
+// the lock then, each by its id and start time: a child that kept the lock after the one that took
+// it ended, and whose descriptors are hidden, is known by them once its family no longer shows it
+// (its parent gone, it is another's child now). Only those found under the same taker count: one
+// that held an earlier lock of the file and let it go is no holder of this one.
 std::mutex foundBeforeMutex;
 std::map<std::string, std::set<std::pair<pid_t, std::string>>> foundBefore;
 
@@ -165,9 +166,7 @@ std::vector<LockHolder> FlockHolders(dev_t dev, ino_t ino) {
         return false;
     };
     const std::lock_guard<std::mutex> guard(foundBeforeMutex);
-    std::set<std::pair<pid_t, std::string>>& before = foundBefore[devIno];
-    // Where no process holds it any more, the next lock of that file is another's.
-    if (taker <= 0) before.clear();
+    std::set<std::pair<pid_t, std::string>>& before = foundBefore[devIno + "/" + std::to_string(taker)];
     std::vector<LockHolder> holders;
     for (const auto& [pid, p] : all) {
         bool holds = p.holds;
