@@ -21,6 +21,12 @@ run_tests() {
   # Every entry has a time limit of its own (tests/CMakeLists.txt); --timeout gives one to any
   # entry made elsewhere without one.
   (cd "$folder" && TMPDIR=$tmp QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 360) || rc=$?
+  # A long log may be cut where it is read: the failing rows are told again at its end.
+  if [ $rc -ne 0 ] && [ -f "$folder/Testing/Temporary/LastTest.log" ]; then
+    echo "The failing rows of $folder:"
+    grep -a -E -A1 'FAIL!|\[  FAILED  \]|: Failure$|ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' \
+      "$folder/Testing/Temporary/LastTest.log" | head -n 60 || true
+  fi
   if [ -n "$(ls -A "$tmp")" ]; then
     echo "The tests of $folder left this in the temporary folder:"
     ls -A "$tmp"
