@@ -449,7 +449,8 @@ std::string NotTheFolderRead(const GameFileSpot& spot, const DecisionStatus& sta
 }  // namespace
 
 bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
-                               int gamenumber, DecisionImage& base, std::vector<DecisionBlock>* conflicts) {
+                               int gamenumber, DecisionImage& base, std::vector<DecisionBlock>* conflicts,
+                               SaveSteps* steps) {
     table.gdecfile = DecisionFilePath(settings, gamenumber);
     status.gdecwriteadvice = {};
     if (RefusedDataFolder(settings, status, gamenumber)) return false;
@@ -468,6 +469,7 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
             status.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + refused;
             return false;
         }
+        spot.steps = steps;
         if (const std::string other = NotTheFolderRead(spot, status, gamenumber); !other.empty()) {
             status.gdecstatus = other;
             return false;

@@ -59,8 +59,10 @@ bool WriteDecisionFile(const GameSettings& settings, DecisionTable& table, Decis
 // are kept (one too large to read whole is not saved). After a save that filled or kept such a
 // part, status.gdecstatus says so; otherwise it is empty. Returns false, changing nothing, when
 // the file cannot be read or replaced (status.gdecstatus says why, status.gdecwriteadvice what to do).
+// steps, where given, watches the save's steps (a test's observer).
 bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& table, DecisionStatus& status,
-                               int gamenumber, DecisionImage& base, std::vector<DecisionBlock>* conflicts);
+                               int gamenumber, DecisionImage& base, std::vector<DecisionBlock>* conflicts,
+                               SaveSteps* steps = nullptr);
 
 // The image a new game's file holds: 999 ("no limit") in the maximum limits 38, 39, 40, 42, 43,
 // 45 of every quarter and bank, the history presets in 1.1..2.1, zeros elsewhere.

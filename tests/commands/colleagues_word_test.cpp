@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@
 #include "decisions/decision_file_access.h"
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/file_lock.h"
+#include "filesafety/game_file_spot.h"
+#include "filesafety/save_steps.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
@@ -632,6 +636,226 @@ TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThe
         } else {
             EXPECT_EQ(ReadAll(d / "DECIS01.TLX"), classBytes);
         }
+    }
+}
+
+// B's move of d at one step of A's save: B moves d aside and puts A's private folder, or B's link to
+// it, at d's name. At the lock's wait the lock A's test held is let go once the move is made, so that
+// the save goes on.
+class ColleagueMovesAtStep : public SaveSteps {
+  public:
+    ColleagueMovesAtStep(Step at, const ColleagueOnCall& b, std::optional<FileLock>* heldByTest)
+        : at_(at), b_(b), heldByTest_(heldByTest) {}
+    void Reached(Step step, const GameFileSpot&) override {
+        if (step != at_ || asked_) return;
+        asked_ = true;
+        made = b_.Call();
+        heldByTest_->reset();
+    }
+    bool made = false;
+
+  private:
+    Step at_;
+    const ColleagueOnCall& b_;
+    std::optional<FileLock>* heldByTest_;
+    bool asked_ = false;
+};
+
+// The class folder is not sticky, so B may rename A's own folder in it. B's folder d holds the
+// class game's decisions and B's word in the settings file names it; A's form opens on it. While
+// A's save of a typed value is under way (after its walk, while it waits for the lock, between
+// its write and its finish; by rename and in place), B moves d aside and puts A's private folder,
+// or B's link to it, at d's name. The save lands in the folder it walked and weighed (d, moved
+// aside), or is refused; A's private folder is untouched to the byte. The form's second Save, and a
+// Run, then reach the folder at d's name, and are refused with the start's refusal and its why.
+TEST(ColleaguesWordTest, ASaveUnderWayStaysInTheDataFolderItWalked) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    constexpr float kTyped = 8.0f;
+    const struct {
+        const char* name;
+        SaveSteps::Step at;
+    } steps[] = {
+        {"after the walk", SaveSteps::kWalked},
+        {"while the lock is waited for", SaveSteps::kLockWaited},
+        {"between the write and the finish", SaveSteps::kWritten},
+    };
+    const struct {
+        const char* put;  // what B puts at d's name: "folder" (A's folder) or "link" (B's link to it)
+        const char* why;  // what the refusal says of the folder reached
+    } placed[] = {
+        {"folder", "tlxteachb may not read and write that folder, so"},
+        {"link", "it leads through tlxteachb's link "},
+    };
+    for (const auto& step : steps)
+        for (const bool inPlace : {false, true})
+            for (const auto& put : placed) {
+                SCOPED_TRACE(std::string(step.name) + (inPlace ? ", a save in place" : ", a save by rename") +
+                             ", B's " + put.put + " put at d's name");
+                test::FixtureGame game("save_swap", {.banks = 1, .currentCycle = 7});
+                const fs::path classDir = game.Folder();
+                const fs::path d = classDir / "d", dB = classDir / "dB", aOwn = classDir / "a_own";
+                const std::string classBytes = DecisionsInColleaguesFolder(t, game, d);
+                ASSERT_FALSE(classBytes.empty()) << "B could not name its folder";
+                // An access list makes every save of the file a write in place.
+                if (inPlace) {
+                    ASSERT_TRUE(test::GiveAccessList(d / "DECIS01.TLX", t.a.uid));
+                }
+                fs::create_directory(aOwn);
+                {
+                    std::string bytes = classBytes;
+                    std::memcpy(bytes.data() + 4 * 5000, &kPrivateValue, 4);
+                    WriteAll(aOwn / "DECIS01.TLX", bytes);
+                }
+                test::Share(aOwn / "DECIS01.TLX", t.a.uid, t.a.gid, 0600);
+                test::Share(aOwn, t.a.uid, t.a.gid, 0700);
+                const std::string privateBefore = FolderState(aOwn);
+                const bool link = std::string(put.put) == "link";
+                const ColleagueOnCall b(t.b, [&] {
+                    std::error_code ec;
+                    fs::rename(d, dB, ec);
+                    if (ec) return false;
+                    if (link)
+                        fs::create_directory_symlink(aOwn, d, ec);
+                    else
+                        fs::rename(aOwn, d, ec);
+                    return !ec;
+                });
+
+                std::string told;
+                ASSERT_TRUE(TellAsA(
+                    t, classDir,
+                    [&](Program& p, const Say& say) {
+                        GameState& gs = p.gs;
+                        auto table = std::make_unique<DecisionTable>();
+                        DecisionStatus& status = gs.decisionStatus;
+                        ReadDecisionFile(gs.settings, *table, status, gs.catalogue.ggamenumber);
+                        say("form", status.gdecstatus);
+                        DecisionImage base = CopyDecisionImage(*table);
+                        table->gdecbuf(4001) = kTyped;
+                        std::optional<FileLock> heldByTest;
+                        if (step.at == SaveSteps::kLockWaited) {
+                            heldByTest.emplace(PlaceGameFile((d / "DECIS01.TLX").string()));
+                            if (!heldByTest->Locked()) say("lock", heldByTest->Error());
+                        }
+                        ColleagueMovesAtStep mover(step.at, b, &heldByTest);
+                        std::vector<DecisionBlock> conflicts;
+                        const bool saved = SaveChangedDecisionBlocks(
+                            gs.settings, *table, status, gs.catalogue.ggamenumber, base, &conflicts, &mover);
+                        say("move", mover.made ? "made" : "not made");
+                        say("save", saved ? "saved" : status.gdecstatus);
+                        table->gdecbuf(4002) = kTyped;
+                        const bool again = SaveChangedDecisionBlocks(
+                            gs.settings, *table, status, gs.catalogue.ggamenumber, base, &conflicts);
+                        say("save again",
+                            (again ? "saved " : "") + status.gdecstatus + status.gdecwriteadvice.Command() +
+                                (table->gdecbuf(4002).f() == kTyped ? "" : " [the typed value went]"));
+                        p.commands.RunButton();
+                        say("run", p.commands.View().status);
+                    },
+                    &told));
+                const std::vector<std::string> lines = LinesOf(told);
+                ASSERT_EQ(lines.size(), 5u) << told;
+                EXPECT_EQ(lines[0], "form: ") << "the form opens on the class's folder";
+                EXPECT_EQ(lines[1], "move: made");
+                // The save that was under way went where it walked, whole, or nowhere.
+                std::string walked = ReadAll(dB / "DECIS01.TLX");
+                if (lines[2] == "save: saved") {
+                    ASSERT_EQ(walked.size(), classBytes.size());
+                    float value = 0;
+                    std::memcpy(&value, walked.data() + 4 * 4001, 4);
+                    EXPECT_EQ(value, kTyped) << "the save said it saved, but not in the folder it walked";
+                    std::memcpy(walked.data() + 4 * 4001, classBytes.data() + 4 * 4001, 4);
+                }
+                EXPECT_EQ(walked, classBytes) << lines[2];
+                const std::string refusal = "DECIS01.TLX was not saved: game 01's data folder is not used: ";
+                EXPECT_TRUE(lines[3].starts_with("save again: " + refusal)) << lines[3];
+                EXPECT_NE(lines[3].find(put.why), std::string::npos) << lines[3];
+                EXPECT_NE(lines[3].find("take the line out with: sed -i '4{"), std::string::npos) << lines[3];
+                for (size_t i : {2, 3}) {
+                    EXPECT_EQ(lines[i].find("another copy"), std::string::npos) << lines[i];
+                    EXPECT_EQ(lines[i].find("[the typed value went]"), std::string::npos) << lines[i];
+                }
+                EXPECT_TRUE(lines[4].starts_with("run: Run Failed, nothing was run")) << lines[4];
+                EXPECT_NE(lines[4].find(put.why), std::string::npos) << lines[4];
+                EXPECT_EQ(FolderState(link ? aOwn : d), privateBefore) << "A's private folder was written";
+                EXPECT_EQ(ReadAll((link ? aOwn : d) / "DECIS01.TLX").substr(4 * 5000, 4),
+                          std::string(reinterpret_cast<const char*>(&kPrivateValue), 4));
+            }
+}
+
+// The same move made after A's Run and before A's print of it: the print writes its report files in
+// the program folder, as every print does, reads nothing at d's name to tell what changed since the
+// run, and says why the folder there is not used; A's private folder is untouched to the byte.
+TEST(ColleaguesWordTest, ADataFolderSwappedBetweenTheRunAndThePrintIsNotRead) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const struct {
+        const char* put;
+        const char* why;
+    } rows[] = {
+        {"folder", "tlxteachb may not read and write that folder, so"},
+        {"link", "it leads through tlxteachb's link "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("B's ") + row.put + " put at d's name");
+        test::FixtureGame game("print_swap", {.banks = 1, .currentCycle = 7});
+        const fs::path classDir = game.Folder();
+        const fs::path d = classDir / "d", dB = classDir / "dB", aOwn = classDir / "a_own";
+        const std::string classBytes = DecisionsInColleaguesFolder(t, game, d);
+        ASSERT_FALSE(classBytes.empty()) << "B could not name its folder";
+        fs::create_directory(aOwn);
+        {
+            // A's private file differs from the class's in a decision the run replayed.
+            std::string bytes = classBytes;
+            const int value = DecisionValueNumber(2, 2, 1, 1) - 1;
+            ASSERT_GE(value, 0);
+            std::memcpy(bytes.data() + 4 * value, &kPrivateValue, 4);
+            WriteAll(aOwn / "DECIS01.TLX", bytes);
+        }
+        test::Share(aOwn / "DECIS01.TLX", t.a.uid, t.a.gid, 0600);
+        test::Share(aOwn, t.a.uid, t.a.gid, 0700);
+        const std::string privateBefore = FolderState(aOwn);
+        const bool link = std::string(row.put) == "link";
+        const ColleagueOnCall b(t.b, [&] {
+            std::error_code ec;
+            fs::rename(d, dB, ec);
+            if (ec) return false;
+            if (link)
+                fs::create_directory_symlink(aOwn, d, ec);
+            else
+                fs::rename(aOwn, d, ec);
+            return !ec;
+        });
+
+        std::string told;
+        ASSERT_TRUE(TellAsA(
+            t, classDir,
+            [&](Program& p, const Say& say) {
+                p.commands.RunButton();
+                say("run", p.commands.View().status);
+                say("move", b.Call() ? "made" : "failed");
+                p.host.hasReports = true;
+                p.host.onReport = [](GameState& gs) { PrintEverything(gs); };
+                const size_t before = p.host.messages.size();
+                p.commands.PrintReports();
+                say("print", p.commands.View().status);
+                // A notice before the report dialog (what changed since the run) is a line of its own.
+                for (size_t i = before; i < p.host.messages.size(); ++i) say("notice", p.host.messages[i]);
+            },
+            &told));
+        const std::vector<std::string> lines = LinesOf(told);
+        ASSERT_EQ(lines.size(), 3u) << told;
+        EXPECT_TRUE(lines[0].starts_with("run: ")) << lines[0];
+        EXPECT_EQ(lines[0].find("Run Failed"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[1], "move: made");
+        EXPECT_TRUE(lines[2].starts_with("print: Finished Running Reports ")) << lines[2];
+        EXPECT_NE(lines[2].find("the CSV files are in " + classDir.string()), std::string::npos) << lines[2];
+        EXPECT_NE(lines[2].find("game 01's data folder is not used: "), std::string::npos) << lines[2];
+        EXPECT_NE(lines[2].find(row.why), std::string::npos) << lines[2];
+        EXPECT_EQ(lines[2].find("changed since the run"), std::string::npos) << lines[2];
+        EXPECT_EQ(FolderState(link ? aOwn : d), privateBefore) << "A's private folder was touched";
+        EXPECT_EQ(ReadAll(dB / "DECIS01.TLX"), classBytes);
     }
 }
 
