@@ -73,15 +73,32 @@ MainCommands::MainCommands(GameState& gs, MainWindowHost& host, const SystemPrin
 void MainCommands::CheckStalePrints() {
     const int game = gs_.catalogue.ggamenumber;
     if (!host_.PostsToWindow()) {
-        ShowStalePrints(game, StalePrintsNote(gs_));
+        WriteAdvice advice;
+        const std::string note = StalePrintsNote(gs_, &advice);
+        ShowStalePrints(game, note, advice);
         return;
     }
-    stalePrints_.Ask(StalePrintsAskOf(gs_), [this, game](const std::string& note) {
-        if (ShowStalePrints(game, note)) host_.Refresh();
+    stalePrints_.Ask(StalePrintsAskOf(gs_), [this, game](const std::string& note, const WriteAdvice& advice) {
+        if (ShowStalePrints(game, note, advice)) host_.Refresh();
     });
 }
 
 namespace {
+
+// The note as WithNote puts it first on a line: with a capital.
+std::string FirstOnLine(const std::string& note) {
+    std::string first = note;
+    if (first[0] >= 'a' && first[0] <= 'z') first[0] = static_cast<char>(first[0] - 'a' + 'A');
+    return first;
+}
+
+// Whether the line still gives a note that WithNote put on it.
+bool NoteOn(const std::string& status, const std::string& note) {
+    if (note.empty()) return false;
+    const std::string first = FirstOnLine(note);
+    return status.find("; " + note) != std::string::npos || status == first ||
+           status.starts_with(first + "; ");
+}
 
 // Takes a note that WithNote put on the line off it again: after a semicolon, or alone or first
 // with a capital.
@@ -91,8 +108,7 @@ void TakeNote(std::string& status, const std::string& note) {
         status.erase(at, note.size() + 2);
         return;
     }
-    std::string first = note;
-    if (first[0] >= 'a' && first[0] <= 'z') first[0] = static_cast<char>(first[0] - 'a' + 'A');
+    const std::string first = FirstOnLine(note);
     if (status == first) {
         status = kEmptyStatus;
     } else if (status.starts_with(first + "; ")) {
@@ -103,7 +119,7 @@ void TakeNote(std::string& status, const std::string& note) {
 
 }  // namespace
 
-bool MainCommands::ShowStalePrints(int game, const std::string& note) {
+bool MainCommands::ShowStalePrints(int game, const std::string& note, const WriteAdvice& advice) {
     if (!HasGame() || gs_.catalogue.ggamenumber != game || (note.empty() && staleShown_.empty()))
         return false;
     // The command line stays last and the reason Print Reports is off just before it, so that
@@ -114,6 +130,7 @@ bool MainCommands::ShowStalePrints(int game, const std::string& note) {
     // earlier check found: the newer note takes its place.
     TakeNote(status, staleShown_);
     staleShown_ = note;
+    staleAdvice_ = advice;
     const std::string after = "; " + reasonShown_;
     bool reasonLast = false;
     if (!reasonShown_.empty() && status == reasonShown_) {
@@ -138,7 +155,11 @@ void MainCommands::ShowWithWriteCommand(const std::string& text, const WriteAdvi
 }
 
 void MainCommands::EndWithCommand(const std::string& text, const WriteAdvice& advice) {
-    commandShown_ = advice.Command();
+    // What the note of stale prints names is taken away by the same one command as the line's own
+    // refusals, for as long as the line gives that note.
+    WriteAdvice all = advice;
+    if (NoteOn(text, staleShown_)) all.Add(staleAdvice_);
+    commandShown_ = all.Command();
     adviceShown_ = commandShown_.empty() ? WriteAdvice{} : advice;
     view_.status = text + commandShown_;
 }

@@ -244,10 +244,13 @@ class MainCommands : private NewGameHost {
     // decision file's and those of more, joined; text alone when no command would help. The command
     // stays last when the reason Print Reports is off comes or goes (ShowPrintOffReason).
     void ShowWithWriteCommand(const std::string& text, const WriteAdvice& more = {});
-    // Shows text with the command line that advice names last, and keeps it as the line's command.
+    // Shows text with the command line that advice names last, and keeps it as the line's command;
+    // where text gives the note of stale prints shown last, what takes away the entries it names is
+    // joined into that command.
     void EndWithCommand(const std::string& text, const WriteAdvice& advice);
-    // Takes the command line the status line ends with off the line and gives what it is for;
-    // nothing when the line no longer ends with it.
+    // Takes the command line the status line ends with off the line and gives what it is for, but
+    // for the stale prints' part, which goes with their note; nothing when the line no longer ends
+    // with it.
     WriteAdvice TakeShownCommand();
 
     // Which printed quarters no longer show what a Run gives: asked for once the command's line is
@@ -256,9 +259,10 @@ class MainCommands : private NewGameHost {
     void CheckStalePrints();
     void ForgetStalePrints() { stalePrints_.Forget(); }
     // Adds the check's note to the line, before the reason Print Reports is off and the command
-    // line that end it, when the game it was asked for is still the one shown. Returns whether the
-    // line may have changed.
-    bool ShowStalePrints(int game, const std::string& note);
+    // line that end it, when the game it was asked for is still the one shown; what takes away the
+    // entries the note names (advice) is joined into that command line. Returns whether the line
+    // may have changed.
+    bool ShowStalePrints(int game, const std::string& note, const WriteAdvice& advice);
 
     // Shows the status line before a long command goes on. The notes of what its saves find wait
     // for the line the command ends with, which would otherwise write over them.
@@ -296,11 +300,12 @@ class MainCommands : private NewGameHost {
     // it at (RunFurtherNote), which the print of that run says again; "" when it said nothing.
     std::string runFurtherSaid_;
     std::string commandShown_;  // the command line the status line ends with, if any
-    WriteAdvice adviceShown_;   // what that command line is for
+    WriteAdvice adviceShown_;   // what that command line is for, but for what staleAdvice_ adds
     // The decision form left the quarter here since this copy last read or saved the game's
     // quarter: another copy's run does not move it (FollowFileQuarter).
     bool quarterFromForm_ = false;
-    std::string staleShown_;  // the note of stale prints last added to the line, if any
+    std::string staleShown_;   // the note of stale prints last added to the line, if any
+    WriteAdvice staleAdvice_;  // what takes away the entries that note names
     // Last, so that its thread has stopped before anything it posts to goes.
     StalePrintsWorker stalePrints_;
 };

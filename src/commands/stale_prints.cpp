@@ -47,6 +47,7 @@ constexpr size_t kLargestCsvFile = 4u << 20;
 struct QuarterFiles {
     std::vector<int> csvBanks;          // the banks whose CSV file is there
     std::vector<std::string> csvTaken;  // what others put at CSV names, as the teacher is shown it
+    WriteAdvice csvTakenAdvice;         // what removes them
     bool olderPdf = false;              // a PDF file of the quarter older than the decision file
 };
 
@@ -71,7 +72,7 @@ QuarterFiles FilesOf(const ReportFiles& reports, const ReportFileNaming& naming,
         const std::string csv = NameOf(BankCsvFileName(naming, b));
         if (reports.Believed(csv, &st))
             files.csvBanks.push_back(b);
-        else if (std::string taken = reports.NotBelieved(csv); !taken.empty())
+        else if (std::string taken = reports.NotBelieved(csv, &files.csvTakenAdvice); !taken.empty())
             files.csvTaken.push_back(std::move(taken));
         pdf(BankPdfFileName(naming, b));
     }
@@ -341,7 +342,10 @@ std::optional<StalePrints> FindStalePrints(const StalePrintsAsk& ask, const std:
         // Where no CSV file was written (printed without spreadsheets) only the times can tell.
         if (files.csvBanks.empty()) {
             stale.olderThanDecisions.push_back(cycle);
-            if (!files.csvTaken.empty()) stale.csvNamesTaken.emplace_back(cycle, files.csvTaken);
+            if (!files.csvTaken.empty()) {
+                stale.csvNamesTaken.emplace_back(cycle, files.csvTaken);
+                stale.takenAdvice.Add(files.csvTakenAdvice);
+            }
             continue;
         }
         if (!opened) {
@@ -378,9 +382,11 @@ std::string StalePrintsText(const CycleState& cycles, const StalePrints& stale) 
     return note;
 }
 
-std::string StalePrintsNote(const GameState& gs) {
+std::string StalePrintsNote(const GameState& gs, WriteAdvice* advice) {
     const StalePrintsAsk ask = StalePrintsAskOf(gs);
-    return StalePrintsText(ask.cycles, FindStalePrints(ask).value_or(StalePrints{}));
+    const StalePrints stale = FindStalePrints(ask).value_or(StalePrints{});
+    if (advice) *advice = stale.takenAdvice;
+    return StalePrintsText(ask.cycles, stale);
 }
 
 }  // namespace tlx

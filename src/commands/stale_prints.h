@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/game_state.h"
+#include "filesafety/write_advice.h"
 
 namespace tlx {
 
@@ -23,6 +24,9 @@ struct StalePrints {
     // link or pipe, an outsider's file), as the teacher is shown it, by quarter: such a quarter may
     // well have been printed with CSV files, which that entry took the place of.
     std::vector<std::pair<int, std::vector<std::string>>> csvNamesTaken;
+    // What takes away the entries csvNamesTaken names, run by whoever may remove them: the command
+    // the line that shows the note ends with.
+    WriteAdvice takenAdvice;
 };
 
 // What the check is asked about: the open game as the window holds it, copied, so that the check
@@ -51,10 +55,12 @@ std::optional<StalePrints> FindStalePrints(const StalePrintsAsk& ask,
 
 // What the status line says of them: "the printed reports of 2.3, 2.4 and 3.1 no longer show what
 // a Run gives now, as decisions or options changed since they were printed: print each again (...)";
-// empty when no quarter is stale.
+// empty when no quarter is stale. The note gives no command: the one that takes away what it names
+// (takenAdvice) goes last on the line, joined with the line's own.
 std::string StalePrintsText(const CycleState& cycles, const StalePrints& stale);
 
-// The check of the open game worked out here and now, and what the status line says of it.
-std::string StalePrintsNote(const GameState& gs);
+// The check of the open game worked out here and now, and what the status line says of it; advice,
+// where given, learns what takes away what the note names.
+std::string StalePrintsNote(const GameState& gs, WriteAdvice* advice = nullptr);
 
 }  // namespace tlx

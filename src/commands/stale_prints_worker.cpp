@@ -64,9 +64,9 @@ void StalePrintsWorker::Work() {
             // Checked again on the window's thread, where the questions are asked: one asked while
             // the note was on its way wins over it.
             post_([asked = std::weak_ptr(asked_), number, shown = std::move(question.shown),
-                   note = std::move(note)] {
+                   note = std::move(note), advice = found->takenAdvice] {
                 const auto newest = asked.lock();
-                if (newest && newest->load() == number) shown(note);
+                if (newest && newest->load() == number) shown(note, advice);
             });
         }
         lock.lock();

@@ -21,8 +21,9 @@ class StalePrintsWorker {
   public:
     // Runs a function on the window's thread; the worker calls it from its own thread.
     using PostToWindow = std::function<void(std::function<void()>)>;
-    // What the window does with the note of a check it asked for ("" when nothing is stale).
-    using Shown = std::function<void(const std::string& note)>;
+    // What the window does with the note of a check it asked for ("" when nothing is stale) and
+    // with what takes away the entries the note names (StalePrints::takenAdvice).
+    using Shown = std::function<void(const std::string& note, const WriteAdvice& advice)>;
 
     explicit StalePrintsWorker(PostToWindow post);
     // A check under way is given up and its note dropped.

@@ -95,12 +95,22 @@ bool ReportFiles::Believed(const std::string& name, struct stat* st) const {
     return ::fstatat(folder_.folderFd, name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && FromTheClass(*st);
 }
 
-std::string ReportFiles::NotBelieved(const std::string& name) const {
+std::string ReportFiles::NotBelieved(const std::string& name, WriteAdvice* advice) const {
     struct stat st {};
     if (folder_.folderFd < 0 || !Listed(name) ||
         ::fstatat(folder_.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || FromTheClass(st))
         return "";
-    return FoundFileText(folder_.folderFd, name, folder_.PathOf(name));
+    const std::string shown = folder_.PathOf(name);
+    if (advice && S_ISREG(st.st_mode)) {
+        // The words the print's refusal of such a file ends with are its own; only the command is
+        // taken from them, formed from the file as it stands now.
+        const std::string dir = folder_.folder.empty() ? "." : folder_.folder.string();
+        (void)OutsidersFileWayOut(folder_.folderFd, dir, name, shown, advice);
+    } else if (advice) {
+        advice->said = true;
+        advice->Remove(folder_.folderFd, name, shown);
+    }
+    return FoundFileText(folder_.folderFd, name, shown);
 }
 
 bool ReportFiles::Read(const std::string& name, size_t limit, std::string* bytes, uint64_t* size) const {

@@ -52,8 +52,10 @@ class ReportFiles {
     // How the entry of that name in the folder is named to the teacher (FoundFileText: its path,
     // owner and what it is) where something stands there that is not believed as above (a link, a
     // named pipe, a file an account outside the class made); empty where nothing stands there or
-    // the report is believed.
-    std::string NotBelieved(const std::string& name) const;
+    // the report is believed. advice, where given, learns to remove it, by whoever may (its owner
+    // where this user may not), and, for an outsider's file in a folder every account may write, to
+    // close that folder, as a print refused by it would say.
+    std::string NotBelieved(const std::string& name, WriteAdvice* advice = nullptr) const;
 
     // Reads at most limit bytes of that report file, opened by its name in the folder without
     // following a link, where it is believed as above; size learns its whole size.

@@ -2,14 +2,17 @@
 // child process of A's account: A's own print and a colleague's are believed; B's link at a
 // report's name (to A's private PDF) and an outsider's file in a folder everyone may write are no
 // prints, and nothing is read through the link; A's start, Run and print name no quarter stale
-// for them.
+// for them. Where the note names such a link, the line ends with the one command that removes it.
 #include "filesafety/report_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -19,6 +22,7 @@
 #include "filesafety/class_folder.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/save_steps.h"
+#include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
 #include "printing/pdf_naming.h"
 #include "support/run_checks.h"
@@ -231,6 +235,126 @@ TEST(ReportFilesTest, AColleaguesLinkAtAPrintedQuartersCsvNameIsNamedAsTheirs) {
         << said;
     EXPECT_EQ(test::ReadAll(own / "old22.csv"), "A's private copy");
     fs::remove_all(own);
+}
+
+// The names of the entries of dir.
+std::vector<std::string> EntriesOf(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs command through a shell as user, in dir, as pasted into a terminal: its exit status.
+int RunAs(const test::TestUser& user, const fs::path& dir, const std::string& command) {
+    std::string said;
+    if (!test::AsUser(
+            user, dir,
+            [&] {
+                const int status = std::system(("sh -c " + ShellQuoted(command)).c_str());
+                return std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
+            },
+            &said))
+        return 254;
+    return std::atoi(said.c_str());
+}
+
+// B's link at bank 1's CSV name of a quarter A printed without CSV files: the note that names it is
+// followed, last on the line and joined with what the Run's own refusal asks (a settings file of
+// B's that A may not write), by the one command that takes it away, run by whoever may: A where the
+// class folder lets A remove others' entries, B where it is sticky. Run as told, it removes the
+// link and nothing else, and A's next start names no link.
+TEST(ReportFilesTest, TheNoteOfAColleaguesLinkAtAReportsNameEndsWithTheCommandThatRemovesIt) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    const test::TestUser administrator{0, 0, {}};
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        bool settingsOfB;  // the Run cannot write the settings file, whose owner B is asked to open it
+        const test::TestUser* runs;
+        std::string who;
+    } rows[] = {
+        {"a class folder", 02770, false, &t.a, "; this user can remove it with: "},
+        {"a sticky class folder", 03770, false, &t.b,
+         "; its owner " + t.bName + " or the administrator can remove it with: "},
+        {"a sticky class folder and B's settings file", 03770, true, &t.b,
+         "; its owner " + t.bName + " or the administrator can "},
+        {"a class folder and B's settings file", 02770, true, &administrator, "; the administrator can "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FixtureGame game("stale_link_command", {.banks = 1, .currentCycle = 7});
+        const fs::path dir = game.Folder();
+        const std::vector<BankOneReports> quarters = BankOneReportNames(dir, {6});
+        ASSERT_EQ(quarters.size(), 1u);
+        const std::string pdf22 = quarters[0].pdf, csv22 = quarters[0].csv;
+        const fs::path own =
+            ShareBesideAPrivateFile(dir, row.folderMode, "a_private_link", "old22.csv", "A's private copy");
+        Put(dir, fs::path(pdf22).filename().string(), "A's print of 2.2", t.a.uid, 0664);
+        if (row.settingsOfB) test::Share(game.SettingsFile(), t.b.uid, t.classGroup, 0644);
+        ASSERT_NO_FATAL_FAILURE(LinkAs(t.b, dir, own / "old22.csv", csv22));
+
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.a, dir,
+            [&] {
+                test::Program p(dir);
+                p.commands.Startup();
+                p.Settle();
+                std::string lines = "start: " + p.commands.View().status + "\n";
+                if (!p.commands.PeriodLeave("2.3")) return lines + "the period box refused 2.3";
+                p.commands.RunButton();
+                p.Settle();
+                return lines + "run: " + p.commands.View().status;
+            },
+            &said));
+        const std::string rm = "rm " + ShellQuoted(csv22);
+        const std::string link = ShownName(csv22) + " (owner " + t.bName + ", a link to ";
+        const size_t runAt = said.find("\nrun: ");
+        ASSERT_NE(runAt, std::string::npos) << said;
+        const std::string start = said.substr(0, runAt), run = said.substr(runAt + 1);
+        for (const std::string& line : {start, run}) {
+            EXPECT_NE(line.find(link), std::string::npos) << line;
+            // One command, last, with the link's removal in it.
+            const size_t with = line.find(" with: ");
+            ASSERT_NE(with, std::string::npos) << line;
+            EXPECT_EQ(line.find(" with: ", with + 1), std::string::npos) << line;
+            EXPECT_NE(line.find(rm, with), std::string::npos) << line;
+            EXPECT_TRUE(line.ends_with(rm) || line.find(rm + " && ", with) != std::string::npos) << line;
+        }
+        EXPECT_NE(run.find("Finished Running Cycle 2.3"), std::string::npos) << run;
+        EXPECT_LT(run.find(link), run.find(row.who)) << run;
+        const size_t with = run.find(" with: ");
+        ASSERT_NE(with, std::string::npos) << run;
+        EXPECT_EQ(run.rfind(row.who, with), run.rfind("; ", with)) << run;
+        if (row.settingsOfB) {
+            EXPECT_NE(run.find("GAMEINI.TLX", with), std::string::npos) << run;
+        }
+
+        const std::vector<std::string> before = EntriesOf(dir);
+        ASSERT_EQ(RunAs(*row.runs, dir, run.substr(with + 7)), 0) << run.substr(with + 7);
+        struct stat st {};
+        EXPECT_NE(::lstat(csv22.c_str(), &st), 0) << "the link is still there";
+        std::vector<std::string> left = before;
+        left.erase(std::remove(left.begin(), left.end(), fs::path(csv22).filename().string()), left.end());
+        EXPECT_EQ(EntriesOf(dir), left);
+        EXPECT_EQ(test::ReadAll(own / "old22.csv"), "A's private copy");
+        EXPECT_EQ(test::ReadAll(pdf22), "A's print of 2.2");
+
+        ASSERT_TRUE(test::AsUser(
+            t.a, dir,
+            [&] {
+                test::Program p(dir);
+                p.commands.Startup();
+                p.Settle();
+                return p.commands.View().status;
+            },
+            &said));
+        EXPECT_EQ(said.find(t.bName), std::string::npos) << said;
+        EXPECT_EQ(said.find(" with: "), std::string::npos) << said;
+        fs::remove_all(own);
+    }
 }
 
 // An outsider's file put at a report's name after the print looked at it (here at once after the
