@@ -41,6 +41,9 @@ bool NamedFor(const std::string& name, const Writers& writers, uid_t* uid) {
     if (dot == std::string::npos || digits.empty() || digits.size() > 10) return false;
     const unsigned long long n = std::stoull(digits);
     if (n > static_cast<unsigned long long>(static_cast<uid_t>(-1))) return false;
+    // The number as a save writes it, with no leading zero: a copy is looked for at that one name
+    // (FewNamesACopyMayHave), so no other spelling of it counts either.
+    if (digits != std::to_string(n)) return false;
     *uid = static_cast<uid_t>(n);
     return true;
 }
@@ -98,6 +101,11 @@ bool ReadTrustedCopy(const GameFileSpot& spot, const std::string& name, const Wr
     return true;
 }
 
+void SortNewestFirst(std::vector<InPlaceCopy>* copies) {
+    std::stable_sort(copies->begin(), copies->end(),
+                     [](const InPlaceCopy& a, const InPlaceCopy& b) { return a.generation > b.generation; });
+}
+
 // The names a copy of the file of that name that counts can have, for a folder that may not be listed (one a
 // class may write but not look into): the usual one, and ".<name>.redo.<uid>" for this user, the file's owner
 // and every account in the file's group (the accounts that may write it through its group bits). A copy at
@@ -118,14 +126,42 @@ std::vector<std::string> NamesACopyMayHave(const std::string& fileName, const Wr
     return names;
 }
 
+// The few names a copy of the file of that name that counts can have, where the accounts that may
+// write the file are known from its status alone: with neither its group's nor everyone's write bit
+// set (the bit that caps every access list entry's too), only its owner and root may write it, so a
+// copy counts only at the usual name, or at ".<name>.redo.<uid>" for this user, the owner or root.
+// False where more accounts may write it: only a listing of the folder finds all their copies.
+bool FewNamesACopyMayHave(const std::string& fileName, const Writers& writers,
+                          std::vector<std::string>* names) {
+    if (writers.known && (writers.st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
+    const std::string usual = "." + fileName + kInPlaceSuffix;
+    std::vector<uid_t> uids{::geteuid(), 0};
+    if (writers.known) uids.push_back(writers.st.st_uid);
+    names->push_back(usual);
+    for (const uid_t uid : uids) {
+        const std::string name = usual + "." + std::to_string(uid);
+        if (std::find(names->begin(), names->end(), name) == names->end()) names->push_back(name);
+    }
+    return true;
+}
+
 // The entries beside the file at spot named as its copies: those that count, newest first, and
-// the others. The folder is the one the spot opened: it is listed, and each copy opened, by names
-// in it.
+// the others. The folder is the one the spot opened: each copy is opened by its name in it. Where
+// only the copies that count are asked for and they can have few names, those names alone are
+// looked at: a read or a save then costs the same however many reports lie in the folder. Else the
+// folder is listed.
 void ScanCopies(const GameFileSpot& spot, std::vector<InPlaceCopy>* copies,
                 std::vector<std::string>* distrusted) {
     const std::string& name = spot.name;
     if (spot.folderFd < 0 || name.empty()) return;
     const Writers writers = FileOrItsFolder(spot);
+    if (std::vector<std::string> few; distrusted == nullptr && FewNamesACopyMayHave(name, writers, &few)) {
+        for (const std::string& entryName : few)
+            if (InPlaceCopy copy; ReadTrustedCopy(spot, entryName, writers, &copy) && copies)
+                copies->push_back(std::move(copy));
+        if (copies) SortNewestFirst(copies);
+        return;
+    }
     std::vector<std::string> listed;
     const bool listable = ListFolderAt(spot.folderFd, &listed);
     const int listError = errno;
@@ -151,10 +187,7 @@ void ScanCopies(const GameFileSpot& spot, std::vector<InPlaceCopy>* copies,
             distrusted->push_back(spot.PathOf(entryName));
         }
     }
-    if (copies)
-        std::stable_sort(copies->begin(), copies->end(), [](const InPlaceCopy& a, const InPlaceCopy& b) {
-            return a.generation > b.generation;
-        });
+    if (copies) SortNewestFirst(copies);
 }
 
 }  // namespace

@@ -765,6 +765,23 @@ std::vector<Row> Rows() {
                    {"file", kIs, kForged},
                    {"read", kIs, kForged},
                    {"entries", kIs, "GAMEINI.TLX"}}));
+    // A maker's number spelt with a leading zero is no name a save gives its copy: whether the folder
+    // is listed for copies (a file B may write too) or only the names a copy may have are looked at
+    // (a file only A may write), such a copy neither counts nor hides.
+    for (const auto& [who, mode, whose] :
+         {std::tuple{kB, mode_t{0664}, std::string("b")}, std::tuple{kA, mode_t{0644}, std::string("a")}})
+        add(Row(makers + "CutOffSaveAtItsMakersNumberWithALeadingZero_" + (who == kB ? "Bs" : "As"))
+                .Folder(0775)
+                .File("GAMEINI.TLX", kA, mode)
+                .By(who,
+                    [who](const Spot& s) {
+                        const uid_t uid = who == kB ? Teachers().b.uid : Teachers().a.uid;
+                        WriteAll(s.copy.string() + ".0" + std::to_string(uid), CopyOver(s.file, kForged, 1));
+                    })
+                .Does({"start", "read"})
+                .Must(CopyNotBelieved())
+                .Must({{"start notes", kIs, Distrusted("'<copy>.0<" + whose + "-uid>'", "<" + whose + ">")},
+                       {"entries", kIs, ".GAMEINI.TLX.redo.0<" + whose + "-uid> GAMEINI.TLX"}}));
 
     // -- A copy counts only where its maker may write the file: an outsider's, in a folder everyone
     // may write, is told where only the class may write the file, and finished where everyone may.
