@@ -110,6 +110,16 @@ class KeysOfAClosedMenu : public QAbstractNativeEventFilter {
             }
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
+        // A menu takes the keyboard from the window system once its window is on the screen, which
+        // may come after the menu has closed already (an Escape typed at once): the window system
+        // then tells of the keyboard passing to a menu that is gone. Taken as told, it would make
+        // the closed menu the active window, and the keys typed next would go to it and be lost,
+        // access keys and all, until the window system gives the keyboard back. The window keeps it.
+        if (kind == XCB_FOCUS_IN) {
+            const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+            QWindow* to = WindowOf(focus->event);
+            return to && to->type() == Qt::Popup && !to->isVisible();
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         // A key press and a key release have one layout.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
@@ -161,7 +171,7 @@ class KeysOfAClosedMenu : public QAbstractNativeEventFilter {
     // The window that has the keyboard; a moment after a menu's grab of it ends, the window
     // system may not have told the program yet: the one window shown then.
     static QWindow* WindowWithTheKeyboard() {
-        if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
+        if (QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible()) return focus;
         QWindow* shown = nullptr;
         for (QWindow* w : QGuiApplication::topLevelWindows()) {
             if (!w->isVisible() || w->type() == Qt::Popup || w->type() == Qt::ToolTip) continue;
