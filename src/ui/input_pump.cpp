@@ -6,6 +6,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -110,6 +111,21 @@ class KeysOfAClosedMenu : public QAbstractNativeEventFilter {
             }
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
+        // A menu takes the keyboard from the window system once its window is on the screen, which
+        // may come after the menu has closed already (an Escape typed at once), and gives it back
+        // as it closes. The program's keyboard never leaves the window for its own menu: the menu
+        // takes every key while it is open, wherever the window system addresses it. Taken as
+        // told, the grab of a menu that has closed since would make the closed menu the window with
+        // the keyboard, and the keys typed next, access keys and all, would go to it and be lost.
+        if (kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) {
+            // The two events have one layout.
+            const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+            if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->mode != XCB_NOTIFY_MODE_UNGRAB) return false;
+            if (QWindow* to = WindowOf(focus->event); to && to->type() == Qt::Popup) return true;
+            // The window losing the keyboard to a grab while a menu is open: the menu's grab.
+            return kind == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_GRAB &&
+                   QApplication::activePopupWidget() != nullptr;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         // A key press and a key release have one layout.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
@@ -161,7 +177,7 @@ class KeysOfAClosedMenu : public QAbstractNativeEventFilter {
     // The window that has the keyboard; a moment after a menu's grab of it ends, the window
     // system may not have told the program yet: the one window shown then.
     static QWindow* WindowWithTheKeyboard() {
-        if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
+        if (QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible()) return focus;
         QWindow* shown = nullptr;
         for (QWindow* w : QGuiApplication::topLevelWindows()) {
             if (!w->isVisible() || w->type() == Qt::Popup || w->type() == Qt::ToolTip) continue;

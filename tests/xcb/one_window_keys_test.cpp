@@ -360,12 +360,6 @@ class OneWindowKeysTest : public QObject {
     // keyboard is the period box's again, the quarter typed goes into it, and Alt+C runs to it.
     void escapeFromAMenuGivesTheKeyboardBack_data() { Rows(); }
     void escapeFromAMenuGivesTheKeyboardBack() {
-        // Not yet held at 1 ms: run alone, 20 rounds of 20 hold under both window managers, but
-        // after the other cases of this test the Alt+C typed last is still lost in about two
-        // rounds of ten under openbox (no Run: the status line tells that Print Reports waits for
-        // one); where it goes is not yet traced.
-        if (*static_cast<int*>(QTest::qData("apart", QMetaType::Int)) == 1)
-            QSKIP("Alt+R, Escape, a quarter and Alt+C at 1 ms do not hold yet after the other cases");
         Row x(6);
         x.w.periodBox()->setFocus(Qt::TabFocusReason);
         QVERIFY2(TypeAndWait(QStringList{"alt+r", "Escape", "ctrl+a"} + Digits("2.1") + QStringList{"alt+c"},
