@@ -639,6 +639,30 @@ TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThe
     }
 }
 
+// A's own folder aOwn (0700) in the class folder, holding A's private decisions: bytes (0600).
+// Gives back what the folder holds, to compare after.
+std::string PutAsPrivateFolder(const test::KnownTeachers& t, const fs::path& aOwn, const std::string& bytes) {
+    fs::create_directory(aOwn);
+    WriteAll(aOwn / "DECIS01.TLX", bytes);
+    test::Share(aOwn / "DECIS01.TLX", t.a.uid, t.a.gid, 0600);
+    test::Share(aOwn, t.a.uid, t.a.gid, 0700);
+    return FolderState(aOwn);
+}
+
+// B's swap: d moved aside to dB, and A's folder aOwn, or B's link to it, put at d's name.
+std::function<bool()> SwapInAsFolder(const fs::path& d, const fs::path& dB, const fs::path& aOwn, bool link) {
+    return [=] {
+        std::error_code ec;
+        fs::rename(d, dB, ec);
+        if (ec) return false;
+        if (link)
+            fs::create_directory_symlink(aOwn, d, ec);
+        else
+            fs::rename(aOwn, d, ec);
+        return !ec;
+    };
+}
+
 // B's move of d at one step of A's save: B moves d aside and puts A's private folder, or B's link to
 // it, at d's name. At the lock's wait the lock A's test held is let go once the move is made, so that
 // the save goes on.
@@ -701,26 +725,11 @@ TEST(ColleaguesWordTest, ASaveUnderWayStaysInTheDataFolderItWalked) {
                 if (inPlace) {
                     ASSERT_TRUE(test::GiveAccessList(d / "DECIS01.TLX", t.a.uid));
                 }
-                fs::create_directory(aOwn);
-                {
-                    std::string bytes = classBytes;
-                    std::memcpy(bytes.data() + 4 * 5000, &kPrivateValue, 4);
-                    WriteAll(aOwn / "DECIS01.TLX", bytes);
-                }
-                test::Share(aOwn / "DECIS01.TLX", t.a.uid, t.a.gid, 0600);
-                test::Share(aOwn, t.a.uid, t.a.gid, 0700);
-                const std::string privateBefore = FolderState(aOwn);
+                std::string bytes = classBytes;
+                std::memcpy(bytes.data() + 4 * 5000, &kPrivateValue, 4);
+                const std::string privateBefore = PutAsPrivateFolder(t, aOwn, bytes);
                 const bool link = std::string(put.put) == "link";
-                const ColleagueOnCall b(t.b, [&] {
-                    std::error_code ec;
-                    fs::rename(d, dB, ec);
-                    if (ec) return false;
-                    if (link)
-                        fs::create_directory_symlink(aOwn, d, ec);
-                    else
-                        fs::rename(aOwn, d, ec);
-                    return !ec;
-                });
+                const ColleagueOnCall b(t.b, SwapInAsFolder(d, dB, aOwn, link));
 
                 std::string told;
                 ASSERT_TRUE(TellAsA(
@@ -804,29 +813,14 @@ TEST(ColleaguesWordTest, ADataFolderSwappedBetweenTheRunAndThePrintIsNotRead) {
         const fs::path d = classDir / "d", dB = classDir / "dB", aOwn = classDir / "a_own";
         const std::string classBytes = DecisionsInColleaguesFolder(t, game, d);
         ASSERT_FALSE(classBytes.empty()) << "B could not name its folder";
-        fs::create_directory(aOwn);
-        {
-            // A's private file differs from the class's in a decision the run replayed.
-            std::string bytes = classBytes;
-            const int value = DecisionValueNumber(2, 2, 1, 1) - 1;
-            ASSERT_GE(value, 0);
-            std::memcpy(bytes.data() + 4 * value, &kPrivateValue, 4);
-            WriteAll(aOwn / "DECIS01.TLX", bytes);
-        }
-        test::Share(aOwn / "DECIS01.TLX", t.a.uid, t.a.gid, 0600);
-        test::Share(aOwn, t.a.uid, t.a.gid, 0700);
-        const std::string privateBefore = FolderState(aOwn);
+        // A's private file differs from the class's in a decision the run replayed.
+        std::string bytes = classBytes;
+        const int value = DecisionValueNumber(2, 2, 1, 1) - 1;
+        ASSERT_GE(value, 0);
+        std::memcpy(bytes.data() + 4 * value, &kPrivateValue, 4);
+        const std::string privateBefore = PutAsPrivateFolder(t, aOwn, bytes);
         const bool link = std::string(row.put) == "link";
-        const ColleagueOnCall b(t.b, [&] {
-            std::error_code ec;
-            fs::rename(d, dB, ec);
-            if (ec) return false;
-            if (link)
-                fs::create_directory_symlink(aOwn, d, ec);
-            else
-                fs::rename(aOwn, d, ec);
-            return !ec;
-        });
+        const ColleagueOnCall b(t.b, SwapInAsFolder(d, dB, aOwn, link));
 
         std::string told;
         ASSERT_TRUE(TellAsA(

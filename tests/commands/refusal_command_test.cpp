@@ -91,21 +91,6 @@ std::vector<std::string> CommandsIn(const std::string& said) {
     return commands;
 }
 
-// Runs command through the shell as user; its exit status.
-int RunAs(const test::TestUser& user, const fs::path& dir, const std::string& command) {
-    std::string said;
-    if (!test::AsUser(
-            user, dir,
-            [&] {
-                // As pasted into a terminal: the whole text, to a shell.
-                const int status = std::system(("sh -c " + ShellQuoted(command)).c_str());
-                return std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
-            },
-            &said))
-        return 254;
-    return std::atoi(said.c_str());
-}
-
 // Removes the lock files the set-up left (root's), as a class folder has none of another account's.
 void RemoveLocks(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder))
@@ -328,7 +313,7 @@ TEST(RefusalCommandTest, AnAccessListsEntryIsToldWithTheSetfaclThatMendsIt) {
             if (c.owner == 0) {
                 ASSERT_EQ(std::system(("sh -c " + ShellQuoted(commands[0])).c_str()), 0) << commands[0];
             } else {
-                ASSERT_EQ(RunAs(t.a, folder.parent_path(), commands[0]), 0) << commands[0];
+                ASSERT_EQ(test::ShellAs(t.a, folder.parent_path(), commands[0]), 0) << commands[0];
             }
             std::string again;
             ASSERT_TRUE(test::AsUser(
@@ -383,7 +368,7 @@ TEST(RefusalCommandTest, AHeldLocksKillRunAsItsAccountLetsEverySaveThrough) {
         EXPECT_NE(said.find("; tlxteacha or the administrator can end them all with: " + command),
                   std::string::npos)
             << said;
-        ASSERT_EQ(RunAs(t.a, folder.parent_path(), command), 0) << command;
+        ASSERT_EQ(test::ShellAs(t.a, folder.parent_path(), command), 0) << command;
         int status = 0;
         EXPECT_TRUE(test::WaitForChild(holder, &status));
         EXPECT_TRUE(LockHeldSettles(lockFile, false)) << "the kill left a holder: " << said;
@@ -435,7 +420,7 @@ TEST(RefusalCommandTest, HoldersThatOutliveKillAreToldKillDashKill) {
             const std::string command = LastCommandIn(said);
             EXPECT_TRUE(command.starts_with(kill + " ")) << said;
             EXPECT_EQ(command.find_first_not_of("kil -KIL0123456789"), std::string::npos) << said;
-            ASSERT_EQ(RunAs(t.a, folder.parent_path(), command), 0) << command;
+            ASSERT_EQ(test::ShellAs(t.a, folder.parent_path(), command), 0) << command;
         }
         int status = 0;
         EXPECT_TRUE(test::WaitForChild(holder, &status));
@@ -527,7 +512,8 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
         EXPECT_TRUE(said.ends_with(command)) << said;
         // The colleague runs it as told, and the teacher tries again.
         const test::TestUser administrator{0, 0, {}};
-        ASSERT_EQ(RunAs(s.byAdministrator ? administrator : s.owner, folder.parent_path(), commands[0]), 0)
+        ASSERT_EQ(
+            test::ShellAs(s.byAdministrator ? administrator : s.owner, folder.parent_path(), commands[0]), 0)
             << commands[0];
         std::string again;
         ASSERT_TRUE(test::AsUser(

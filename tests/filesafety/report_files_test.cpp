@@ -91,6 +91,23 @@ void LinkAs(const test::TestUser& user, const fs::path& dir, const fs::path& tar
     ASSERT_EQ(said, "");
 }
 
+// Bank 1's reports of 2.2 in the game in dir, its class folder given folderMode: A's print at the
+// PDF name, and at the CSV name B's link to A's private copy in a folder of A's (own).
+struct ColleaguesLinkAtTheCsvOf22 {
+    std::string pdf, csv;
+    fs::path own;
+};
+void PutAColleaguesLinkAtTheCsvOf22(const test::KnownTeachers& t, const fs::path& dir, mode_t folderMode,
+                                    const std::string& folder, ColleaguesLinkAtTheCsvOf22* made) {
+    const std::vector<BankOneReports> quarters = BankOneReportNames(dir, {6});
+    ASSERT_EQ(quarters.size(), 1u);
+    made->pdf = quarters[0].pdf;
+    made->csv = quarters[0].csv;
+    made->own = ShareBesideAPrivateFile(dir, folderMode, folder, "old22.csv", "A's private copy");
+    Put(dir, fs::path(made->pdf).filename().string(), "A's print of 2.2", t.a.uid, 0664);
+    ASSERT_NO_FATAL_FAILURE(LinkAs(t.b, dir, made->own / "old22.csv", made->csv));
+}
+
 TEST(ReportFilesTest, OnlyAClassPrintIsBelievedAndNoLinkIsFollowed) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
@@ -209,13 +226,10 @@ TEST(ReportFilesTest, AColleaguesLinkAtAPrintedQuartersCsvNameIsNamedAsTheirs) {
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
     test::FixtureGame game("stale_csv_link", {.banks = 1, .currentCycle = 7});
     const fs::path dir = game.Folder();
-    const std::vector<BankOneReports> quarters = BankOneReportNames(dir, {6});
-    ASSERT_EQ(quarters.size(), 1u);
-    const std::string pdf22 = quarters[0].pdf, csv22 = quarters[0].csv;
-    const fs::path own =
-        ShareBesideAPrivateFile(dir, 02770, "a_private_csv", "old22.csv", "A's private copy");
-    Put(dir, fs::path(pdf22).filename().string(), "A's print of 2.2", t.a.uid, 0664);
-    ASSERT_NO_FATAL_FAILURE(LinkAs(t.b, dir, own / "old22.csv", csv22));
+    ColleaguesLinkAtTheCsvOf22 link;
+    ASSERT_NO_FATAL_FAILURE(PutAColleaguesLinkAtTheCsvOf22(t, dir, 02770, "a_private_csv", &link));
+    const std::string csv22 = link.csv;
+    const fs::path own = link.own;
     std::string said;
     ASSERT_TRUE(test::AsUser(
         t.a, dir,
@@ -245,20 +259,6 @@ std::vector<std::string> EntriesOf(const fs::path& dir) {
     return names;
 }
 
-// Runs command through a shell as user, in dir, as pasted into a terminal: its exit status.
-int RunAs(const test::TestUser& user, const fs::path& dir, const std::string& command) {
-    std::string said;
-    if (!test::AsUser(
-            user, dir,
-            [&] {
-                const int status = std::system(("sh -c " + ShellQuoted(command)).c_str());
-                return std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
-            },
-            &said))
-        return 254;
-    return std::atoi(said.c_str());
-}
-
 // B's link at bank 1's CSV name of a quarter A printed without CSV files: the note that names it is
 // followed, last on the line and joined with what the Run's own refusal asks (a settings file of
 // B's that A may not write), by the one command that takes it away, run by whoever may: A where the
@@ -286,14 +286,12 @@ TEST(ReportFilesTest, TheNoteOfAColleaguesLinkAtAReportsNameEndsWithTheCommandTh
         SCOPED_TRACE(row.name);
         test::FixtureGame game("stale_link_command", {.banks = 1, .currentCycle = 7});
         const fs::path dir = game.Folder();
-        const std::vector<BankOneReports> quarters = BankOneReportNames(dir, {6});
-        ASSERT_EQ(quarters.size(), 1u);
-        const std::string pdf22 = quarters[0].pdf, csv22 = quarters[0].csv;
-        const fs::path own =
-            ShareBesideAPrivateFile(dir, row.folderMode, "a_private_link", "old22.csv", "A's private copy");
-        Put(dir, fs::path(pdf22).filename().string(), "A's print of 2.2", t.a.uid, 0664);
+        ColleaguesLinkAtTheCsvOf22 made;
+        ASSERT_NO_FATAL_FAILURE(
+            PutAColleaguesLinkAtTheCsvOf22(t, dir, row.folderMode, "a_private_link", &made));
+        const std::string pdf22 = made.pdf, csv22 = made.csv;
+        const fs::path own = made.own;
         if (row.settingsOfB) test::Share(game.SettingsFile(), t.b.uid, t.classGroup, 0644);
-        ASSERT_NO_FATAL_FAILURE(LinkAs(t.b, dir, own / "old22.csv", csv22));
 
         std::string said;
         ASSERT_TRUE(test::AsUser(
@@ -333,7 +331,7 @@ TEST(ReportFilesTest, TheNoteOfAColleaguesLinkAtAReportsNameEndsWithTheCommandTh
         }
 
         const std::vector<std::string> before = EntriesOf(dir);
-        ASSERT_EQ(RunAs(*row.runs, dir, run.substr(with + 7)), 0) << run.substr(with + 7);
+        ASSERT_EQ(test::ShellAs(*row.runs, dir, run.substr(with + 7)), 0) << run.substr(with + 7);
         struct stat st {};
         EXPECT_NE(::lstat(csv22.c_str(), &st), 0) << "the link is still there";
         std::vector<std::string> left = before;

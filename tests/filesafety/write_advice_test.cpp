@@ -37,17 +37,6 @@ std::string CommandIn(const std::string& said) {
     return with == std::string::npos ? "" : said.substr(with + 7);
 }
 
-// The shell's exit status for command run as user in dir, as text; empty where the child could not
-// run it.
-std::string ShellAs(const test::TestUser& user, const std::filesystem::path& dir,
-                    const std::string& command) {
-    std::string ran;
-    if (!test::AsUser(
-            user, dir, [&] { return std::to_string(Shell(command)); }, &ran))
-        return "";
-    return ran;
-}
-
 TEST(WriteAdviceTest, AQuotedNameIsReadBackByTheShellAsTheFileItself) {
     const std::filesystem::path dir = test::ScratchDir("shell_quoted");
     const char* names[] = {"plain",
@@ -235,7 +224,7 @@ TEST(WriteAdviceTest, TheWriteCommandIsFormedFromWhatTheRefusalFound) {
     EXPECT_NE(said.find((dir / "DECIS01.TLX").string()), std::string::npos) << said;
     const std::string command = CommandIn(said);
     ASSERT_FALSE(command.empty()) << said;
-    EXPECT_EQ(ShellAs(t.b, above, command), "0") << command;
+    EXPECT_EQ(test::ShellAs(t.b, above, command), 0) << command;
     ASSERT_TRUE(test::AsUser(
         t.a, above,
         [&] {
@@ -289,7 +278,7 @@ TEST(WriteAdviceTest, AProgramFolderThatCannotBeMadeGetsACommandThatLetsItBeMade
         if (c.rootsFolder) {
             EXPECT_EQ(Shell(command), 0) << command;
         } else {
-            EXPECT_EQ(ShellAs(t.b, above, command), "0") << command;
+            EXPECT_EQ(test::ShellAs(t.b, above, command), 0) << command;
         }
         ASSERT_TRUE(test::AsUser(
             t.a, above,

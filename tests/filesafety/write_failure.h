@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "filesafety/in_place_finish.h"
+#include "filesafety/write_advice.h"
 #include "platform/profile_file.h"
 #include "support/child_wait.h"
 
@@ -632,6 +633,21 @@ inline ::testing::AssertionResult AsUser(const TestUser& user, const std::filesy
         default:
             return ::testing::AssertionFailure() << "the child did not end normally or could not tell";
     }
+}
+
+// Runs command through a shell as user, in a child process, as pasted into a terminal: the whole
+// text to `sh -c`. Its exit status; 254 when the child could not run as user.
+inline int ShellAs(const TestUser& user, const std::filesystem::path& dir, const std::string& command) {
+    std::string said;
+    if (!AsUser(
+            user, dir,
+            [&] {
+                const int status = std::system(("sh -c " + ShellQuoted(command)).c_str());
+                return std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
+            },
+            &said))
+        return 254;
+    return std::atoi(said.c_str());
 }
 
 // Runs attempt as a user who may read `dir` but not write it: a class folder that another user
