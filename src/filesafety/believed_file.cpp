@@ -19,7 +19,7 @@ bool MadeInTheFoldersClass(uid_t maker, int folderFd) {
 bool BelievedFileAt(const std::string& path) {
     if (path.empty()) return false;
     const GameFileSpot spot = PlaceGameFile(path);
-    return spot.Followed() && spot.exists && MadeInTheFoldersClass(spot.st.st_uid, spot.folderFd);
+    return spot.Followed() && spot.exists && MadeInTheFoldersClass(spot.st.st_uid, spot.FolderFd());
 }
 
 }  // namespace tlx

@@ -47,12 +47,12 @@ std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, c
     *advice = {};
     advice->said = true;
     const std::string folder = std::filesystem::path(key).parent_path().string();
-    if (spot.folderFd >= 0 && ::fstatat(spot.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (spot.FolderFd() >= 0 && ::fstatat(spot.FolderFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode))
             return "a folder stands where its lock file " + key + " should be" + kLockFolderAdvice;
         if (!S_ISREG(st.st_mode) || noRegularFile || err == ELOOP) {
-            advice->Remove(spot.folderFd, name, key);
-            return "its lock file " + FoundFileText(spot.folderFd, name, key) +
+            advice->Remove(spot.FolderFd(), name, key);
+            return "its lock file " + FoundFileText(spot.FolderFd(), name, key) +
                    " is no lock file this program made, and no save of the file may be locked while it "
                    "stands there" +
                    kLockFileAdvice;
@@ -60,16 +60,16 @@ std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, c
         if (err == EACCES || err == EPERM) {
             // Removing it helps only where this user may write the folder; elsewhere the folder
             // is what stops every save.
-            const std::string said = FolderWriteAdvice(err, spot.folderFd, folder, advice);
-            if (said.empty()) advice->Remove(spot.folderFd, name, key);
+            const std::string said = FolderWriteAdvice(err, spot.FolderFd(), folder, advice);
+            if (said.empty()) advice->Remove(spot.FolderFd(), name, key);
             return std::string(std::strerror(err)) + ": its lock file " +
-                   FoundFileText(spot.folderFd, name, key) + " may not be opened by this user" +
+                   FoundFileText(spot.FolderFd(), name, key) + " may not be opened by this user" +
                    (said.empty() ? kLockFileAdvice : said);
         }
     }
     *advice = {};
     return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" +
-           FolderWriteAdvice(err, spot.folderFd, folder, advice);
+           FolderWriteAdvice(err, spot.FolderFd(), folder, advice);
 }
 
 // The game file's group (its folder's for a missing file), which its lock file takes.
@@ -97,9 +97,9 @@ void KeepToTheClass(int fd, const GameFileSpot& spot, struct stat* st) {
 // there: a link where the file system keeps them, else a rename that replaces nothing. False with
 // errno set when it could not (EEXIST where another copy's lock file stands there first).
 bool PutLockFileInPlace(const GameFileSpot& spot, const std::string& made, const std::string& name) {
-    if (::linkat(spot.folderFd, made.c_str(), spot.folderFd, name.c_str(), 0) == 0) return true;
+    if (::linkat(spot.FolderFd(), made.c_str(), spot.FolderFd(), name.c_str(), 0) == 0) return true;
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
-    return ::renameat2(spot.folderFd, made.c_str(), spot.folderFd, name.c_str(), RENAME_NOREPLACE) == 0;
+    return ::renameat2(spot.FolderFd(), made.c_str(), spot.FolderFd(), name.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 // Makes the lock file of that name beside the game file at spot whole before any other copy can
@@ -109,7 +109,7 @@ bool PutLockFileInPlace(const GameFileSpot& spot, const std::string& made, const
 // EEXIST where a lock file stood at the name first, which is the one to use.
 UniqueFd MakeLockFile(const GameFileSpot& spot, const std::string& name, struct stat* st) {
     std::string made;
-    UniqueFd fd = MakeTemporaryIn(spot.folderFd, spot.name, &made, 0600);
+    UniqueFd fd = MakeTemporaryIn(spot.FolderFd(), spot.name, &made, 0600);
     if (!fd) return fd;
     gid_t gid = 0;
     // Where it cannot be given the file's group, it is still closed to everyone else.
@@ -117,7 +117,7 @@ UniqueFd MakeLockFile(const GameFileSpot& spot, const std::string& name, struct 
     const bool placed =
         ::fchmod(fd.get(), 0660) == 0 && ::fstat(fd.get(), st) == 0 && PutLockFileInPlace(spot, made, name);
     const int err = errno;
-    RemoveMadeFileIn(spot.folderFd, fd.get(), made);
+    RemoveMadeFileIn(spot.FolderFd(), fd.get(), made);
     errno = err;
     return placed ? std::move(fd) : UniqueFd();
 }
@@ -128,14 +128,14 @@ UniqueFd MakeLockFile(const GameFileSpot& spot, const std::string& name, struct 
 // it cannot: the first refusal, since in a folder this user may not write, a new file is refused
 // only because none is there yet; kNoRegularFile where what stands there is no regular file.
 UniqueFd OpenLockFile(const GameFileSpot& spot, const std::string& name, struct stat* st) {
-    if (spot.folderFd < 0) {
+    if (spot.FolderFd() < 0) {
         errno = spot.folderError;
         return UniqueFd();
     }
     for (int tries = 0; tries < 5; ++tries) {
-        UniqueFd fd = OpenFoundFileAt(spot.folderFd, name, O_RDWR, 0, st);
+        UniqueFd fd = OpenFoundFileAt(spot.FolderFd(), name, O_RDWR, 0, st);
         if (fd.get() == -1 && errno == EACCES) {
-            fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, st);
+            fd = OpenFoundFileAt(spot.FolderFd(), name, O_RDONLY, 0, st);
             if (fd.get() == -1) errno = EACCES;
         }
         if (fd) {
@@ -242,8 +242,8 @@ std::string FileLock::LockFileShown(const GameFileSpot& spot) {
     // The folder's path as the system keeps it for the descriptor the spot holds: words only.
     std::error_code ec;
     fs::path dir = spot.folder;
-    if (spot.folderFd >= 0) {
-        const fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(spot.folderFd), ec);
+    if (spot.FolderFd() >= 0) {
+        const fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(spot.FolderFd()), ec);
         if (!ec && !real.empty() && real.is_absolute()) dir = real;
     }
     return (dir / LockFileName(spot)).string();
@@ -257,7 +257,7 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     // folder name one lock.
     const std::string name = LockFileName(spot);
     struct stat folder {};
-    if (spot.folderFd >= 0 && ::fstat(spot.folderFd, &folder) == 0)
+    if (spot.FolderFd() >= 0 && ::fstat(spot.FolderFd(), &folder) == 0)
         key_ = std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino) + "/" + name;
     // A save within a save of the same file holds the lock through the outer one: a second flock
     // through another descriptor would wait on the first.
@@ -344,7 +344,7 @@ std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockF
                        ", an account outside the class (neither the owner of " + spot.path +
                        " nor in its group " + GroupName(file.st.st_gid) +
                        "), and is not used: an account that holds it could stop every save";
-    said += OutsidersFileWayOut(spot.folderFd, std::filesystem::path(lockFile).parent_path().string(),
+    said += OutsidersFileWayOut(spot.FolderFd(), std::filesystem::path(lockFile).parent_path().string(),
                                 std::filesystem::path(lockFile).filename().string(), lockFile, advice);
     return said;
 }

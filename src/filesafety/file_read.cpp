@@ -25,13 +25,13 @@ std::string LinkTargetMissing(const GameFileSpot& spot) {
     // What stands at the spot's name is looked at in the spot's folder, without following it; the
     // words of the message are the path's.
     struct stat st {};
-    if (spot.folderFd < 0 || spot.name.empty() ||
-        ::fstatat(spot.folderFd, spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+    if (spot.FolderFd() < 0 || spot.name.empty() ||
+        ::fstatat(spot.FolderFd(), spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
         return "";
     // Only whether its target stands is asked (nothing is opened or read there), from the folder held.
-    if (::fstatat(spot.folderFd, spot.name.c_str(), &st, 0) == 0 || errno != ENOENT) return "";
+    if (::fstatat(spot.FolderFd(), spot.name.c_str(), &st, 0) == 0 || errno != ENOENT) return "";
     char text[4096];
-    const ssize_t n = ::readlinkat(spot.folderFd, spot.name.c_str(), text, sizeof text - 1);
+    const ssize_t n = ::readlinkat(spot.FolderFd(), spot.name.c_str(), text, sizeof text - 1);
     const std::string target = n >= 0 ? std::string(text, static_cast<size_t>(n)) : "";
     return spot.path + " is a link to " + ShownName(target) + ", which is missing";
 }
@@ -44,15 +44,15 @@ std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
         // A named pipe, a socket or a device put at a game file's name holds no game: opening it
         // could wait for a writer, or talk to whoever listens there.
         struct stat st {};
-        if (!place.Followed() || spot.folderFd < 0 ||
-            ::fstatat(spot.folderFd, spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        if (!place.Followed() || spot.FolderFd() < 0 ||
+            ::fstatat(spot.FolderFd(), spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
             S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))
             return "";
         if (advice) {
             advice->said = true;
-            advice->Remove(spot.folderFd, spot.name, place.real.string());
+            advice->Remove(spot.FolderFd(), spot.name, place.real.string());
         }
-        return FoundFileText(spot.folderFd, spot.name, place.real.string()) +
+        return FoundFileText(spot.FolderFd(), spot.name, place.real.string()) +
                " stands where the file should be, and is no file: nothing was read from it or written to it";
     }
     const std::string link = place.link.string();
@@ -77,15 +77,15 @@ UniqueFd OpenSpotToRead(const GameFileSpot& spot) {
         errno = kColleaguesLink;
         return UniqueFd();
     }
-    if (spot.folderFd < 0) {
+    if (spot.FolderFd() < 0) {
         errno = spot.folderError;
         return UniqueFd();
     }
     // A spot of a folder alone (OpenGameFolder) has no file's name: what it opens is the folder.
-    if (spot.name.empty()) return UniqueFd(::openat(spot.folderFd, ".", O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!spot.Followed()) return OpenToReadIn(spot.folderFd, spot.name);
+    if (spot.name.empty()) return UniqueFd(::openat(spot.FolderFd(), ".", O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!spot.Followed()) return OpenToReadIn(spot.FolderFd(), spot.name);
     return UniqueFd(
-        ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        ::openat(spot.FolderFd(), spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
 }
 
 }  // namespace

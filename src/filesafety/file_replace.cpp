@@ -74,21 +74,21 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     if (target.filename().empty()) return std::strerror(EISDIR);
     // What stands at the file's name is looked at in its folder, opened once for the whole save.
     struct stat there {};
-    const bool found = spot.folderFd >= 0 && ::fstatat(spot.folderFd, spot.name.c_str(), &there, 0) == 0;
+    const bool found = spot.FolderFd() >= 0 && ::fstatat(spot.FolderFd(), spot.name.c_str(), &there, 0) == 0;
     // A folder that took the file's name would only make the rename fail with "Is a directory".
     if (found && S_ISDIR(there.st_mode)) {
         advice->said = true;
         // Named with its owner and the command that removes it, as anything else in the way is.
-        advice->Remove(spot.folderFd, spot.name, target.string());
+        advice->Remove(spot.FolderFd(), spot.name, target.string());
         return std::string("a folder of that name stands where the file should be") + kLockFolderAdvice;
     }
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
     // only need the folder to be writable. Nor is it for root, whom access() lets write any file:
     // a file without a write bit for anyone was frozen on purpose. What to do is said about the
     // folder when this user may not write there either, else about the file.
-    if (found && ::faccessat(spot.folderFd, spot.name.c_str(), W_OK, 0) != 0) {
+    if (found && ::faccessat(spot.FolderFd(), spot.name.c_str(), W_OK, 0) != 0) {
         const int err = errno;
-        std::string said = FolderWriteAdvice(err, spot.folderFd, spot.folder.string(), advice);
+        std::string said = FolderWriteAdvice(err, spot.FolderFd(), spot.folder.string(), advice);
         if (said.empty() && (err == EACCES || err == EPERM))
             said = FileWriteAdvice("this user", &spot, advice);
         return std::strerror(err) + said;
@@ -121,9 +121,9 @@ namespace {
 bool HasAccessListAt(const GameFileSpot& spot) {
     constexpr const char* kAccessList = "system.posix_acl_access";
     const UniqueFd fd(
-        ::openat(spot.folderFd, spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        ::openat(spot.FolderFd(), spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd) return ::fgetxattr(fd.get(), kAccessList, nullptr, 0) > 0;
-    const std::string within = "/proc/self/fd/" + std::to_string(spot.folderFd) + "/" + spot.name;
+    const std::string within = "/proc/self/fd/" + std::to_string(spot.FolderFd()) + "/" + spot.name;
     return ::lgetxattr(within.c_str(), kAccessList, nullptr, 0) > 0;
 }
 
@@ -144,7 +144,7 @@ bool RenameKeepsWriters(const GameFileSpot& spot, const struct stat& fresh) {
 // folder where no one may delete another's files), only the file's owner, the folder's and root may.
 bool FolderLetsRename(const GameFileSpot& spot) {
     struct stat folder {};
-    if (::fstat(spot.folderFd, &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
+    if (::fstat(spot.FolderFd(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
     const uid_t self = ::geteuid();
     return self == 0 || self == spot.st.st_uid || self == folder.st_uid;
 }
@@ -181,13 +181,13 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
     auto failed = [&](int err) {
         WriteOutcome outcome{std::strerror(err), {}, {}};
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        outcome.error += FolderWriteAdvice(err, spot.folderFd, dir.string(), &outcome.advice);
+        outcome.error += FolderWriteAdvice(err, spot.FolderFd(), dir.string(), &outcome.advice);
         return WrittenAfterTelling(outcome, error, advice, found);
     };
     // The file's folder was opened once, with the spot: every later step works in it by names,
     // whatever is renamed above it meanwhile. What stands at the name is looked at again: the
     // caller may have taken the spot before it held the lock.
-    if (spot.folderFd < 0) return failed(spot.folderError);
+    if (spot.FolderFd() < 0) return failed(spot.folderError);
     SaveSteps& steps = StepsOf(spot);
     steps.Reached(SaveSteps::kWalked, spot);
     spot.LookAgain();
@@ -196,11 +196,11 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
     // The new file is made new under a name no one can guess, and is used through its descriptor
     // alone: its name lies in a folder others may write, and may lead elsewhere by the next call.
     std::string made;
-    UniqueFd file = MakeTemporaryIn(spot.folderFd, spot.name, &made);
+    UniqueFd file = MakeTemporaryIn(spot.FolderFd(), spot.name, &made);
     if (!file) return failed(errno);
     const int fd = file.get();
     auto drop = [&] {
-        RemoveMadeFileIn(spot.folderFd, fd, made);
+        RemoveMadeFileIn(spot.FolderFd(), fd, made);
         file.reset();
     };
 
@@ -247,7 +247,7 @@ bool ReplaceFileContents(GameFileSpot& spot, const std::string& bytes, std::stri
         }
         finished = FinishInPlaceWrite(spot);
     }
-    if (!RenameMadeFileIn(spot.folderFd, fd, made, spot.name)) {
+    if (!RenameMadeFileIn(spot.FolderFd(), fd, made, spot.name)) {
         const int err = errno;
         drop();
         // The write in place takes the lock through the one this save holds, and tells what its

@@ -19,7 +19,6 @@ GameFileSpot::GameFileSpot(GameFileSpot&& other) noexcept
       real(std::move(other.real)),
       folder(std::move(other.folder)),
       name(std::move(other.name)),
-      folderFd(std::exchange(other.folderFd, -1)),
       folderError(other.folderError),
       exists(other.exists),
       st(other.st),
@@ -29,19 +28,18 @@ GameFileSpot::GameFileSpot(GameFileSpot&& other) noexcept
       readable_(other.readable_) {}
 
 void GameFileSpot::HoldFolder(UniqueFd fd) {
-    folderFd = fd.get();
     heldFolder_ = std::move(fd);
 }
 
 void GameFileSpot::SyncFolder() const {
-    if (folderFd >= 0 && readable_) (void)::fsync(folderFd);
+    if (FolderFd() >= 0 && readable_) (void)::fsync(FolderFd());
 }
 
 void GameFileSpot::LookAgain() {
-    if (folderFd < 0) return;
+    if (FolderFd() < 0) return;
     const int err = errno;
     st = {};
-    exists = ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    exists = ::fstatat(FolderFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
     errno = err;
 }
 
@@ -58,11 +56,11 @@ GameFileSpot GameFileSpot::Again() const {
     again.real = real;
     again.folder = folder;
     again.name = name;
-    again.HoldFolder(UniqueFd(folderFd >= 0 ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0) : -1));
-    again.folderError = again.folderFd >= 0 || folderFd < 0 ? folderError : errno;
+    again.HoldFolder(UniqueFd(FolderFd() >= 0 ? ::fcntl(FolderFd(), F_DUPFD_CLOEXEC, 0) : -1));
+    again.folderError = again.FolderFd() >= 0 || FolderFd() < 0 ? folderError : errno;
     again.exists = exists;
     again.st = st;
-    again.readable_ = readable_ && again.folderFd >= 0;
+    again.readable_ = readable_ && again.FolderFd() >= 0;
     return again;
 }
 
@@ -78,10 +76,10 @@ GameFileSpot OpenGameFolder(const std::filesystem::path& folder) {
     // not list is only passed through.
     ColleaguesLink other;
     spot.HoldFolder(OpenFolderWalked(spot.path, true, &other));
-    spot.readable_ = spot.folderFd >= 0;
-    if (spot.folderFd < 0 && errno != kColleaguesLink)
+    spot.readable_ = spot.FolderFd() >= 0;
+    if (spot.FolderFd() < 0 && errno != kColleaguesLink)
         spot.HoldFolder(OpenFolderWalked(spot.path, false, &other));
-    if (spot.folderFd < 0) spot.folderError = errno;
+    if (spot.FolderFd() < 0) spot.folderError = errno;
     if (other.Found()) {
         spot.place.kind = GameFilePlace::kLinkOfAnother;
         spot.place.link = other.path;
@@ -95,9 +93,9 @@ GameFileSpot OpenGameFolder(const std::filesystem::path& folder) {
 GameFileSpot SpotInFolder(const GameFileSpot& folder, const std::string& name) {
     const std::filesystem::path real = folder.folder / name;
     struct stat st {};
-    if (folder.folderFd >= 0 && !name.empty() &&
-        ::fstatat(folder.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-        return PlaceFrom(folder.folderFd, name, real.string());
+    if (folder.FolderFd() >= 0 && !name.empty() &&
+        ::fstatat(folder.FolderFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        return PlaceFrom(folder.FolderFd(), name, real.string());
     GameFileSpot spot = folder.Again();
     spot.path = real.string();
     spot.real = real;
@@ -301,17 +299,18 @@ GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& 
 
 FileOrFolder FileOrItsFolder(const GameFileSpot& spot) {
     FileOrFolder found;
-    if (spot.folderFd < 0) return found;
-    UniqueFd fd(
-        spot.name.empty() ? -1 : ::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (spot.FolderFd() < 0) return found;
+    UniqueFd fd(spot.name.empty()
+                    ? -1
+                    : ::openat(spot.FolderFd(), spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (fd && ::fstat(fd.get(), &found.st) == 0 && S_ISREG(found.st.st_mode)) {
         found.fd = fd.get();
         found.opened_ = std::move(fd);
         found.file = true;
     } else {
         fd.reset();
-        if (::fstat(spot.folderFd, &found.st) != 0) return found;
-        found.fd = spot.folderFd;
+        if (::fstat(spot.FolderFd(), &found.st) != 0) return found;
+        found.fd = spot.FolderFd();
     }
     found.known = true;
     return found;

@@ -22,7 +22,6 @@ struct GameFileSpot {
     std::filesystem::path real;    // the file written: a game file's path, or this user's link's target
     std::filesystem::path folder;  // real's folder
     std::string name;              // real's name in it
-    int folderFd = -1;             // the folder, opened once and held by the spot; -1 when it could not be
     int folderError = 0;           // why it could not be (errno)
     bool exists = false;           // a regular file stands at name (not through a link)
     struct stat st {};             // its status when the spot was taken, or last looked at
@@ -50,15 +49,16 @@ struct GameFileSpot {
     // real's folder as a path and a name in it: folder / name.
     std::string PathOf(const std::string& entry) const { return (folder / entry).string(); }
     // Another hold of this very spot, for a reader that outlives the one who took it: the folder's
-    // descriptor duplicated, nothing looked up by a path again. folderFd is -1 where it was.
+    // descriptor duplicated, nothing looked up by a path again. It holds no folder where this did not.
     GameFileSpot Again() const;
 
-    // Holds fd as the spot's folder, in place of the one held: folderFd names it, and it is closed
-    // with the spot.
+    // The folder, opened once and held by the spot (closed with it); -1 when it could not be.
+    int FolderFd() const { return heldFolder_.get(); }
+    // Holds fd as the spot's folder, in place of the one held; it is closed with the spot.
     void HoldFolder(UniqueFd fd);
 
   private:
-    UniqueFd heldFolder_;    // what folderFd names, closed with the spot
+    UniqueFd heldFolder_;    // what FolderFd() names
     bool readable_ = false;  // opened to read, not only to pass through (which cannot be synced)
     friend GameFileSpot OpenGameFolder(const std::filesystem::path& folder);
     friend GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& path);
@@ -71,7 +71,7 @@ struct GameFileSpot {
 // folder (GameFilePlace); a path that is followed nowhere (another account's link, a link out of
 // its folder or to nothing) has the spot of the path itself, where its lock lies, and place says
 // why it is not followed; where another account's link is on the way to the file's folder, the
-// spot has no folder (folderFd -1).
+// spot has no folder (FolderFd() is -1).
 GameFileSpot PlaceGameFile(const std::string& path);
 
 // The same for the path walked from the folder open at start, named path in messages: a file of a

@@ -62,12 +62,12 @@ bool ReadWholeFoundFileAt(int folderFd, const std::string& name, uint64_t limit,
 void KeepLikeTheFile(int fd, const GameFileSpot& spot) {
     struct stat file {};
     struct stat made {};
-    if (spot.folderFd < 0 || ::fstat(fd, &made) != 0) return;
+    if (spot.FolderFd() < 0 || ::fstat(fd, &made) != 0) return;
     // A missing file's place is its folder's: its group, read and written by that group. A link at
     // the file's name is not followed: the file is what stands there.
-    if (::fstatat(spot.folderFd, spot.name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstatat(spot.FolderFd(), spot.name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(file.st_mode)) {
-        if (::fstat(spot.folderFd, &file) != 0) return;
+        if (::fstat(spot.FolderFd(), &file) != 0) return;
         file.st_mode = 0660;
     }
     // The group first: a change of group may clear mode bits.
@@ -113,7 +113,7 @@ std::string InPlaceCopyOf(const std::string& name) {
 }
 
 std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string& madeName) {
-    if (!spot.Followed() || spot.folderFd < 0 || spot.name.empty()) return "";
+    if (!spot.Followed() || spot.FolderFd() < 0 || spot.name.empty()) return "";
     const std::string usual = "." + spot.name + kInPlaceSuffix;
     const std::string own = usual + "." + std::to_string(::geteuid());
     // The file's owner (the folder's, for a missing file) keeps the usual name: a copy counts only
@@ -122,32 +122,32 @@ std::string PlaceInPlaceCopy(const GameFileSpot& spot, int fd, const std::string
     // put at the name for a moment would make its target's owner the file's.
     const FileOrFolder file = FileOrItsFolder(spot);
     const bool owner = file.known && file.st.st_uid == ::geteuid();
-    if (!owner) return RenameMadeFileIn(spot.folderFd, fd, madeName, own) ? spot.PathOf(own) : "";
-    if (RenameMadeFileIn(spot.folderFd, fd, madeName, usual)) return spot.PathOf(usual);
+    if (!owner) return RenameMadeFileIn(spot.FolderFd(), fd, madeName, own) ? spot.PathOf(own) : "";
+    if (RenameMadeFileIn(spot.FolderFd(), fd, madeName, usual)) return spot.PathOf(usual);
     // Another user's file at the usual name in a folder with the sticky bit, or a folder there.
     if (errno != EPERM && errno != EACCES && errno != EISDIR && errno != ENOTEMPTY && errno != EEXIST)
         return "";
-    return RenameMadeFileIn(spot.folderFd, fd, madeName, own) ? spot.PathOf(own) : "";
+    return RenameMadeFileIn(spot.FolderFd(), fd, madeName, own) ? spot.PathOf(own) : "";
 }
 
 std::string CopiesInTheWay(const GameFileSpot& spot, WriteAdvice* advice) {
-    if (!spot.Followed() || spot.folderFd < 0 || spot.name.empty()) return "";
+    if (!spot.Followed() || spot.FolderFd() < 0 || spot.name.empty()) return "";
     const std::string usual = "." + spot.name + kInPlaceSuffix;
     std::vector<std::string> inTheWay;  // names in the spot's folder
     for (const std::string& name : {usual, usual + "." + std::to_string(::geteuid())}) {
         struct stat st {};
-        if (::fstatat(spot.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !MayRemoveIn(spot.folderFd, name))
+        if (::fstatat(spot.FolderFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !MayRemoveIn(spot.FolderFd(), name))
             inTheWay.push_back(name);
     }
     if (inTheWay.empty()) return "";
     std::string named;
     for (size_t i = 0; i < inTheWay.size(); ++i)
         named +=
-            (i == 0 ? "" : " and ") + FoundFileText(spot.folderFd, inTheWay[i], spot.PathOf(inTheWay[i]));
+            (i == 0 ? "" : " and ") + FoundFileText(spot.FolderFd(), inTheWay[i], spot.PathOf(inTheWay[i]));
     if (advice) {
         advice->said = true;
-        for (const std::string& name : inTheWay) advice->Remove(spot.folderFd, name, spot.PathOf(name));
+        for (const std::string& name : inTheWay) advice->Remove(spot.FolderFd(), name, spot.PathOf(name));
     }
     return "the copy that a save in place keeps beside " + spot.real.string() + " has no place: " + named +
            (inTheWay.size() > 1 ? " stand" : " stands") + " at its names, and this user may not replace " +

@@ -42,7 +42,8 @@ namespace {
 // no link; false when it cannot.
 bool ReadWholeAt(const GameFileSpot& spot, const std::string& name, uint64_t limit, std::string* out,
                  FileIdentity* id = nullptr) {
-    const UniqueFd fd(::openat(spot.folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    const UniqueFd fd(
+        ::openat(spot.FolderFd(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd) return false;
     struct stat st {};
     return ReadOpenFile(fd.get(), limit, out, &st) && out->size() < limit &&
@@ -61,18 +62,19 @@ std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::s
         const std::string aside = n == 1 ? base : base + std::to_string(n);
         // What stands there is read only where it is as long as what is to be kept: a file a colleague
         // put there costs nothing to pass over.
-        if (struct stat there{}; ::fstatat(spot.folderFd, aside.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (struct stat there{};
+            ::fstatat(spot.FolderFd(), aside.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
             std::string held;
             if (S_ISREG(there.st_mode) && static_cast<uint64_t>(there.st_size) == fresh.size() &&
                 ReadWholeAt(spot, aside, fresh.size() + 1, &held) && held == fresh)
                 return "";
             continue;
         }
-        StepsOf(spot).KeepingAside(spot.folderFd, aside);
+        StepsOf(spot).KeepingAside(spot.FolderFd(), aside);
         // Made new, never through a link or into a file that stands there, and written only
         // through the descriptor it was made with: the look above only passes over what stands
         // there; anything put at the name since is refused by this open itself.
-        const UniqueFd fd(::openat(spot.folderFd, aside.c_str(),
+        const UniqueFd fd(::openat(spot.FolderFd(), aside.c_str(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (!fd) {
             if (errno == EEXIST) continue;
@@ -83,7 +85,7 @@ std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::s
         const bool written = WriteAtStart(fd.get(), fresh) && ::fsync(fd.get()) == 0;
         const int err = errno;
         if (written) return spot.PathOf(aside);
-        RemoveMadeFileIn(spot.folderFd, fd.get(), aside);
+        RemoveMadeFileIn(spot.FolderFd(), fd.get(), aside);
         *why = std::strerror(err);
         return "";
     }
@@ -94,7 +96,7 @@ std::string KeepAside(const GameFileSpot& spot, const std::string& fresh, std::s
 }  // namespace
 
 void RetireInPlaceCopies(const GameFileSpot& spot) {
-    if (!spot.Followed() || spot.folderFd < 0) return;
+    if (!spot.Followed() || spot.FolderFd() < 0) return;
     const std::vector<InPlaceCopy> copies = InPlaceCopies(spot);
     if (copies.empty()) return;
     const InPlaceCopy& newest = *NewestCopy(copies);
@@ -102,9 +104,9 @@ void RetireInPlaceCopies(const GameFileSpot& spot) {
     bool olderStay = false;
     // Each is removed by its name in the file's folder, opened once with the spot.
     for (size_t i = 1; i < copies.size(); ++i)
-        if (::unlinkat(spot.folderFd, copies[i].name.c_str(), 0) != 0 && errno != ENOENT) olderStay = true;
+        if (::unlinkat(spot.FolderFd(), copies[i].name.c_str(), 0) != 0 && errno != ENOENT) olderStay = true;
     if (!olderStay) {
-        if (::unlinkat(spot.folderFd, newest.name.c_str(), 0) == 0 || errno == ENOENT || newest.finished)
+        if (::unlinkat(spot.FolderFd(), newest.name.c_str(), 0) == 0 || errno == ENOENT || newest.finished)
             return;
     }
     // A copy stays that this user may not remove (another user's, in a folder with the sticky bit):
@@ -115,16 +117,16 @@ void RetireInPlaceCopies(const GameFileSpot& spot) {
     if (!ReadWholeAt(spot, &bytes, &id)) return;
     if (newest.finished && newest.file == id && newest.fresh == bytes) return;
     std::string tmp;
-    UniqueFd fd = MakeTemporaryIn(spot.folderFd, spot.name, &tmp);
+    UniqueFd fd = MakeTemporaryIn(spot.FolderFd(), spot.name, &tmp);
     if (!fd) return;
     const std::string copy = EncodeInPlaceCopy(bytes, bytes, id, NextCopyGeneration(copies), true);
     KeepLikeTheFile(fd.get(), spot);
     const bool written = WriteAtStart(fd.get(), copy) && ::fsync(fd.get()) == 0;
     const std::string placed = written ? PlaceInPlaceCopy(spot, fd.get(), tmp) : "";
-    if (placed.empty()) RemoveMadeFileIn(spot.folderFd, fd.get(), tmp);
+    if (placed.empty()) RemoveMadeFileIn(spot.FolderFd(), fd.get(), tmp);
     fd.reset();
     if (placed.empty()) return;
-    if (placed != newest.path) ::unlinkat(spot.folderFd, newest.name.c_str(), 0);
+    if (placed != newest.path) ::unlinkat(spot.FolderFd(), newest.name.c_str(), 0);
 }
 
 namespace {
@@ -153,7 +155,7 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
     const std::filesystem::path& real = spot.real;
     const std::string name = real.string();
     FileIdentity id;
-    UniqueFd fd(::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    UniqueFd fd(::openat(spot.FolderFd(), spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd) {
         const int err = errno;
         if (err == ENOENT) {
@@ -164,7 +166,7 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
             // This user may not write the file: its owner, group or mode is the matter, and the
             // command that lets this user write it finishes the save at the next start.
             WriteAdvice refused;
-            if (err == EACCES || err == EPERM) refused.Write(spot.folderFd, spot.name, name);
+            if (err == EACCES || err == EPERM) refused.Write(spot.FolderFd(), spot.name, name);
             notes->Tell("a save of " + name + " that was cut off could not be finished (" +
                             std::strerror(err) +
                             "); until a copy of the program that may write the file finishes it, the file "
@@ -201,7 +203,7 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
 
 InPlaceNotes FinishInPlaceWrite(const GameFileSpot& spot) {
     InPlaceNotes notes;
-    if (!spot.Followed() || spot.folderFd < 0) return notes;
+    if (!spot.Followed() || spot.FolderFd() < 0) return notes;
     if (spot.real.filename().empty()) return notes;
     const std::vector<InPlaceCopy> copies = InPlaceCopies(spot);
     const InPlaceCopy* newest = NewestCopy(copies);
@@ -216,8 +218,8 @@ InPlaceNotes TellDistrustedCopies(const GameFileSpot& spot) {
     const std::string real = spot.real.string();  // only to name the file
     for (const std::string& path : DistrustedCopies(spot)) {
         WriteAdvice advice;
-        advice.Remove(spot.folderFd, std::filesystem::path(path).filename().string(), path);
-        notes.Tell(FoundFileText(spot.folderFd, std::filesystem::path(path).filename().string(), path) +
+        advice.Remove(spot.FolderFd(), std::filesystem::path(path).filename().string(), path);
+        notes.Tell(FoundFileText(spot.FolderFd(), std::filesystem::path(path).filename().string(), path) +
                        " stands where a save in place keeps its copy of " + real +
                        ", and is no copy this program made that it may trust: it was left as it is",
                    advice);

@@ -31,16 +31,16 @@ void LeaveKeptAsideNote(const GameFileSpot& spot, const std::string& aside, uid_
     // whatever a colleague put at the note's name is replaced, never written through. The file's
     // group may write it, so that its reader may empty it once told where the folder's sticky bit
     // forbids removing it. A note not placed is removed only where its name still holds it.
-    if (spot.folderFd < 0) return;
+    if (spot.FolderFd() < 0) return;
     std::string made;
-    const UniqueFd fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
+    const UniqueFd fd = MakeTemporaryIn(spot.FolderFd(), spot.name, &made);
     if (!fd) return;
     KeepLikeTheFile(fd.get(), spot);
     (void)::fchmod(fd.get(), 0660);
     const std::string name = std::filesystem::path(aside).filename().string();
     const bool written = WriteWhole(fd.get(), name + "\n") &&
-                         RenameMadeFileIn(spot.folderFd, fd.get(), made, KeptAsideNoteName(spot.name, uid));
-    if (!written) RemoveMadeFileIn(spot.folderFd, fd.get(), made);
+                         RenameMadeFileIn(spot.FolderFd(), fd.get(), made, KeptAsideNoteName(spot.name, uid));
+    if (!written) RemoveMadeFileIn(spot.FolderFd(), fd.get(), made);
 }
 
 std::string KeptAsideNoteOf(const std::string& name) {
@@ -53,10 +53,10 @@ std::string KeptAsideNoteOf(const std::string& name) {
 
 InPlaceNotes TellKeptAsideNote(const GameFileSpot& spot) {
     InPlaceNotes notes;
-    if (spot.folderFd < 0) return notes;
+    if (spot.FolderFd() < 0) return notes;
     const std::string note = KeptAsideNoteName(spot.name, ::geteuid());
     struct stat st {};
-    const UniqueFd fd = OpenFoundFileAt(spot.folderFd, note, O_RDONLY, 0, &st);
+    const UniqueFd fd = OpenFoundFileAt(spot.FolderFd(), note, O_RDONLY, 0, &st);
     if (!fd) return notes;
     std::string said;
     struct stat read {};
@@ -70,7 +70,7 @@ InPlaceNotes TellKeptAsideNote(const GameFileSpot& spot) {
     struct stat kept {};
     const bool named = !name.empty() && name.compare(0, base.size(), base) == 0 &&
                        name.find_first_not_of("0123456789", base.size()) == std::string::npos &&
-                       ::fstatat(spot.folderFd, name.c_str(), &kept, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       ::fstatat(spot.FolderFd(), name.c_str(), &kept, AT_SYMLINK_NOFOLLOW) == 0 &&
                        S_ISREG(kept.st_mode) && kept.st_nlink == 1 && kept.st_uid == st.st_uid &&
                        st.st_uid != ::geteuid();
     if (named) {
@@ -84,9 +84,10 @@ InPlaceNotes TellKeptAsideNote(const GameFileSpot& spot) {
     // Told once: the note goes where its name still holds it, or, where this user may not remove
     // it, is emptied.
     // Whatever was put at the note's name meanwhile is left alone.
-    if (NamesOpenFileIn(spot.folderFd, note, fd.get()) && ::unlinkat(spot.folderFd, note.c_str(), 0) != 0) {
+    if (NamesOpenFileIn(spot.FolderFd(), note, fd.get()) &&
+        ::unlinkat(spot.FolderFd(), note.c_str(), 0) != 0) {
         struct stat now {};
-        const UniqueFd out = OpenFoundFileAt(spot.folderFd, note, O_WRONLY, 0, &now);
+        const UniqueFd out = OpenFoundFileAt(spot.FolderFd(), note, O_WRONLY, 0, &now);
         if (out && now.st_dev == st.st_dev && now.st_ino == st.st_ino) (void)::ftruncate(out.get(), 0);
     }
     return notes;

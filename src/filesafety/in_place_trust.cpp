@@ -67,7 +67,7 @@ uint64_t LargestCopyPart(const Writers& writers) {
 bool ReadTrustedCopy(const GameFileSpot& spot, const std::string& name, const Writers& writers,
                      InPlaceCopy* copy) {
     struct stat st {};
-    const UniqueFd fd = OpenFoundFileAt(spot.folderFd, name, O_RDONLY, 0, &st);
+    const UniqueFd fd = OpenFoundFileAt(spot.FolderFd(), name, O_RDONLY, 0, &st);
     if (!fd) return false;
     const uid_t maker = st.st_uid;
     uid_t namedFor = 0;
@@ -153,7 +153,7 @@ bool FewNamesACopyMayHave(const std::string& fileName, const Writers& writers,
 void ScanCopies(const GameFileSpot& spot, std::vector<InPlaceCopy>* copies,
                 std::vector<std::string>* distrusted) {
     const std::string& name = spot.name;
-    if (spot.folderFd < 0 || name.empty()) return;
+    if (spot.FolderFd() < 0 || name.empty()) return;
     const Writers writers = FileOrItsFolder(spot);
     if (std::vector<std::string> few; distrusted == nullptr && FewNamesACopyMayHave(name, writers, &few)) {
         for (const std::string& entryName : few)
@@ -163,7 +163,7 @@ void ScanCopies(const GameFileSpot& spot, std::vector<InPlaceCopy>* copies,
         return;
     }
     std::vector<std::string> listed;
-    const bool listable = ListFolderAt(spot.folderFd, &listed);
+    const bool listable = ListFolderAt(spot.FolderFd(), &listed);
     const int listError = errno;
     std::vector<std::string> found;
     for (const std::string& entryName : listed)
@@ -175,7 +175,7 @@ void ScanCopies(const GameFileSpot& spot, std::vector<InPlaceCopy>* copies,
         found.clear();
         for (const std::string& probed : NamesACopyMayHave(name, writers)) {
             struct stat st {};
-            if (::fstatat(spot.folderFd, probed.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            if (::fstatat(spot.FolderFd(), probed.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
                 found.push_back(probed);
         }
     }
@@ -225,13 +225,13 @@ bool StandsForFile(const InPlaceCopy& copy, const FileIdentity& id, const std::s
 }
 
 bool InPlaceContents(const GameFileSpot& spot, std::string* fresh) {
-    if (!spot.Followed() || spot.folderFd < 0 || spot.name.empty()) return false;
+    if (!spot.Followed() || spot.FolderFd() < 0 || spot.name.empty()) return false;
     const std::vector<InPlaceCopy> copies = InPlaceCopies(spot);
     const InPlaceCopy* newest = NewestCopy(copies);
     if (newest == nullptr) return false;
     std::string bytes;
     FileIdentity id;
-    if (!ReadWholeFoundFileAt(spot.folderFd, spot.name, kMaxWholeFileBytes + 1, &bytes, &id) ||
+    if (!ReadWholeFoundFileAt(spot.FolderFd(), spot.name, kMaxWholeFileBytes + 1, &bytes, &id) ||
         !StandsForFile(*newest, id, bytes))
         return false;
     *fresh = newest->fresh;

@@ -42,9 +42,9 @@ std::vector<uid_t> Asked(const FileWriters& writers) {
 
 FileWriters WritersOf(const GameFileSpot& spot) {
     FileWriters w;
-    if (spot.folderFd < 0 || spot.name.empty()) return w;
-    const UniqueFd folder(::fcntl(spot.folderFd, F_DUPFD_CLOEXEC, 0));
-    const UniqueFd file(::openat(spot.folderFd, spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (spot.FolderFd() < 0 || spot.name.empty()) return w;
+    const UniqueFd folder(::fcntl(spot.FolderFd(), F_DUPFD_CLOEXEC, 0));
+    const UniqueFd file(::openat(spot.FolderFd(), spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat fileSt {
     }, folderSt{};
     if (!file || ::fstat(file.get(), &fileSt) != 0 || ::fstat(folder.get(), &folderSt) != 0) return w;

@@ -84,8 +84,8 @@ void HoldProgramFolder(const std::string& path) {
 }
 
 std::string MovedFolderRefusal(const GameFileSpot& spot) {
-    if (spot.folderFd < 0) return "";
-    return Compared(spot.path, spot.folder.string(), IdentityOf(spot.folderFd));
+    if (spot.FolderFd() < 0) return "";
+    return Compared(spot.path, spot.folder.string(), IdentityOf(spot.FolderFd()));
 }
 
 std::string MovedFolderRefusal(const std::string& path) {
@@ -96,8 +96,8 @@ std::string MovedFolderRefusal(const std::string& path) {
 
 bool NothingAtSpot(const GameFileSpot& spot) {
     struct stat st {};
-    return spot.folderFd >= 0 && !spot.name.empty() &&
-           ::fstatat(spot.folderFd, spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    return spot.FolderFd() >= 0 && !spot.name.empty() &&
+           ::fstatat(spot.FolderFd(), spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
 }  // namespace tlx

@@ -43,16 +43,16 @@ bool OutsideTheFoldersClass(int folderFd, const struct stat& folder, uid_t maker
 
 std::string OutsidersReportFile(const GameFileSpot& spot, WriteAdvice* advice) {
     struct stat st {};
-    if (spot.folderFd < 0 || spot.name.empty() ||
-        ::fstatat(spot.folderFd, spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (spot.FolderFd() < 0 || spot.name.empty() ||
+        ::fstatat(spot.FolderFd(), spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return "";
     return OutsidersReportFile(spot, st, advice);
 }
 
 std::string OutsidersReportFile(const GameFileSpot& spot, const struct stat& st, WriteAdvice* advice) {
     struct stat folder {};
-    if (spot.folderFd < 0 || ::fstat(spot.folderFd, &folder) != 0 || !S_ISREG(st.st_mode) ||
-        !OutsideTheFoldersClass(spot.folderFd, folder, st.st_uid))
+    if (spot.FolderFd() < 0 || ::fstat(spot.FolderFd(), &folder) != 0 || !S_ISREG(st.st_mode) ||
+        !OutsideTheFoldersClass(spot.FolderFd(), folder, st.st_uid))
         return "";
     const std::string dir = spot.folder.empty() ? "." : spot.folder.string();
     const std::string file = spot.real.string();
@@ -61,7 +61,7 @@ std::string OutsidersReportFile(const GameFileSpot& spot, const struct stat& st,
                        " nor in its group " + GroupName(folder.st_gid) +
                        "), and is not written into: that account could read the report and change it at "
                        "any time";
-    said += OutsidersFileWayOut(spot.folderFd, dir, spot.name, file, advice);
+    said += OutsidersFileWayOut(spot.FolderFd(), dir, spot.name, file, advice);
     return said;
 }
 
@@ -77,11 +77,11 @@ bool WriteReportFile(const std::string& path, const std::string& bytes, std::str
 
 ReportFiles::ReportFiles(const std::string& folder, const GameFileSpot& game)
     : folder_(OpenGameFolder(folder)), game_(game) {
-    if (folder_.folderFd < 0) return;
+    if (folder_.FolderFd() < 0) return;
     // One listing of the folder spares a look at each of the hundreds of names a term could have;
     // a folder that may be passed through but not listed has each name looked at instead.
     std::vector<std::string> names;
-    if (!ListFolderAt(folder_.folderFd, &names)) return;
+    if (!ListFolderAt(folder_.FolderFd(), &names)) return;
     names_.insert(names.begin(), names.end());
     listed_ = true;
 }
@@ -91,32 +91,32 @@ bool ReportFiles::FromTheClass(const struct stat& st) const {
 }
 
 bool ReportFiles::Believed(const std::string& name, struct stat* st) const {
-    if (folder_.folderFd < 0 || !Listed(name)) return false;
-    return ::fstatat(folder_.folderFd, name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && FromTheClass(*st);
+    if (folder_.FolderFd() < 0 || !Listed(name)) return false;
+    return ::fstatat(folder_.FolderFd(), name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && FromTheClass(*st);
 }
 
 std::string ReportFiles::NotBelieved(const std::string& name, WriteAdvice* advice) const {
     struct stat st {};
-    if (folder_.folderFd < 0 || !Listed(name) ||
-        ::fstatat(folder_.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || FromTheClass(st))
+    if (folder_.FolderFd() < 0 || !Listed(name) ||
+        ::fstatat(folder_.FolderFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || FromTheClass(st))
         return "";
     const std::string shown = folder_.PathOf(name);
     if (advice && S_ISREG(st.st_mode)) {
         // The words the print's refusal of such a file ends with are its own; only the command is
         // taken from them, formed from the file as it stands now.
         const std::string dir = folder_.folder.empty() ? "." : folder_.folder.string();
-        (void)OutsidersFileWayOut(folder_.folderFd, dir, name, shown, advice);
+        (void)OutsidersFileWayOut(folder_.FolderFd(), dir, name, shown, advice);
     } else if (advice) {
         advice->said = true;
-        advice->Remove(folder_.folderFd, name, shown);
+        advice->Remove(folder_.FolderFd(), name, shown);
     }
-    return FoundFileText(folder_.folderFd, name, shown);
+    return FoundFileText(folder_.FolderFd(), name, shown);
 }
 
 bool ReportFiles::Read(const std::string& name, size_t limit, std::string* bytes, uint64_t* size) const {
-    if (folder_.folderFd < 0 || !Listed(name)) return false;
+    if (folder_.FolderFd() < 0 || !Listed(name)) return false;
     struct stat st {};
-    const UniqueFd fd = OpenFoundFileAt(folder_.folderFd, name, O_RDONLY, 0, &st);
+    const UniqueFd fd = OpenFoundFileAt(folder_.FolderFd(), name, O_RDONLY, 0, &st);
     if (!fd) return false;
     const bool read = FromTheClass(st) && ReadOpenFile(fd.get(), limit, bytes, &st);
     if (read) *size = static_cast<uint64_t>(st.st_size);

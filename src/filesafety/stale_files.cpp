@@ -74,9 +74,9 @@ bool RemoveOwnToldNote(const GameFileSpot& folder, const std::string& name,
         !ours(name.substr(1, at - 1)))
         return false;
     struct stat st {};
-    const UniqueFd fd = OpenFoundFileAt(folder.folderFd, name, O_RDONLY, 0, &st);
+    const UniqueFd fd = OpenFoundFileAt(folder.FolderFd(), name, O_RDONLY, 0, &st);
     if (!fd) return true;
-    if (st.st_uid == ::geteuid() && st.st_size == 0) RemoveMadeFileIn(folder.folderFd, fd.get(), name);
+    if (st.st_uid == ::geteuid() && st.st_size == 0) RemoveMadeFileIn(folder.FolderFd(), fd.get(), name);
     return true;
 }
 
@@ -94,7 +94,7 @@ GameFileSpot NameIn(const GameFileSpot& folder, const std::string& name) {
 // Whether an entry of that name stands in the folder (of any kind, not followed).
 bool StandsIn(const GameFileSpot& folder, const std::string& name) {
     struct stat st {};
-    return ::fstatat(folder.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::fstatat(folder.FolderFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 enum class Openness { Closed, Open, Unknown };
@@ -157,19 +157,19 @@ InPlaceNotes TellPlantedCopies(const GameFileSpot& spot) {
         // Asked of the entry in the spot's folder, as it stands there.
         struct stat st {};
         const std::string name = std::filesystem::path(path).filename().string();
-        if (::fstatat(spot.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(spot.FolderFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         const uid_t owner = st.st_uid;
         const std::string what = KindOf(st);
         auto it = std::find_if(kinds.begin(), kinds.end(),
                                [&](const Kind& k) { return k.what == what && k.owner == owner; });
         if (it == kinds.end()) it = kinds.insert(kinds.end(), Kind{what, owner, {}, {}});
         it->paths.push_back(path);
-        it->advice.Remove(spot.folderFd, name, path);
+        it->advice.Remove(spot.FolderFd(), name, path);
     }
     for (const Kind& k : kinds) {
         const WriteAdvice& advice = k.advice;
         if (k.paths.size() == 1) {
-            notes.Tell(FoundFileText(spot.folderFd, std::filesystem::path(k.paths[0]).filename().string(),
+            notes.Tell(FoundFileText(spot.FolderFd(), std::filesystem::path(k.paths[0]).filename().string(),
                                      k.paths[0]) +
                            " stands where a save in place keeps its copy of " + real +
                            ", and is no copy this program made that it may trust: it was left as it is",
@@ -207,7 +207,7 @@ namespace {
 bool TellOutsidersLockFile(const GameFileSpot& folder, const std::string& name, InPlaceNotes* told) {
     const std::string lockName = "." + name + ".lock";
     struct stat st {};
-    if (::fstatat(folder.folderFd, lockName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+    if (::fstatat(folder.FolderFd(), lockName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         return false;
     const GameFileSpot spot = SpotInFolder(folder, name);
     WriteAdvice advice;
@@ -258,8 +258,8 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folderPath
     // it, so that no folder put in its place meanwhile (a rename above it) takes the rest.
     const GameFileSpot folder = OpenGameFolder(folderPath);
     std::vector<std::string> listed;
-    if (folder.folderFd < 0) return removed;
-    if (!ListFolderAt(folder.folderFd, &listed)) {
+    if (folder.FolderFd() < 0) return removed;
+    if (!ListFolderAt(folder.FolderFd(), &listed)) {
         if (errno == EACCES)
             for (const std::string& name : unlisted) {
                 if (!ours(name)) continue;
@@ -292,7 +292,7 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folderPath
         const bool part = pid == 0 && IsPartFile(name, ours);
         if (pid <= 0 && !part) continue;
         struct stat st {};
-        if (::fstatat(folder.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        if (::fstatat(folder.FolderFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
             continue;
         if (pid > 0) {
             // Only a writer that no longer runs: a live one is still saving.
@@ -303,7 +303,7 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folderPath
             if (open == Openness::Unknown && ::time(nullptr) - st.st_mtime < 60 * kPartFileQuietMinutes)
                 continue;
         }
-        if (::unlinkat(folder.folderFd, name.c_str(), 0) == 0) removed.push_back(name);
+        if (::unlinkat(folder.FolderFd(), name.c_str(), 0) == 0) removed.push_back(name);
     }
     if (notes) notes->Add(told);
     return removed;

@@ -163,17 +163,17 @@ WriteAdvice RefusedFilesAdvice(const std::vector<std::string>& files) {
         // writable, are both asked through the folder it holds.
         const GameFileSpot spot = PlaceGameFile(file);
         (void)UnfollowedLink(spot, &taken);
-        if (spot.folderFd < 0) continue;
-        if (::faccessat(spot.folderFd, ".", W_OK, 0) != 0)
-            advice.Write(spot.folderFd, "", spot.folder.empty() ? "." : spot.folder.string());
+        if (spot.FolderFd() < 0) continue;
+        if (::faccessat(spot.FolderFd(), ".", W_OK, 0) != 0)
+            advice.Write(spot.FolderFd(), "", spot.folder.empty() ? "." : spot.folder.string());
         // A file an account outside the class made is removed and its folder closed, never opened
         // to this user: the report would stay in that account's hands.
         else if (!OutsidersReportFile(spot, &advice).empty())
             continue;
         struct stat st {};
-        if (spot.Followed() && ::fstatat(spot.folderFd, spot.name.c_str(), &st, 0) == 0 &&
-            S_ISREG(st.st_mode) && ::faccessat(spot.folderFd, spot.name.c_str(), W_OK, 0) != 0)
-            advice.Write(spot.folderFd, spot.name, spot.real.string());
+        if (spot.Followed() && ::fstatat(spot.FolderFd(), spot.name.c_str(), &st, 0) == 0 &&
+            S_ISREG(st.st_mode) && ::faccessat(spot.FolderFd(), spot.name.c_str(), W_OK, 0) != 0)
+            advice.Write(spot.FolderFd(), spot.name, spot.real.string());
     }
     for (const FoundEntry& entry : taken.removeFor) AddOnce(advice.removeFor, entry);
     return advice;
@@ -210,17 +210,18 @@ std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot
     const std::string file = spot ? spot->real.string() : "";  // only to name it
     const bool linked = spot && spot->place.kind == GameFilePlace::kLinkWithin;
     // A file this user may not even read is not called read-only.
-    const bool unreadable = spot && spot->folderFd >= 0 &&
-                            ::faccessat(spot->folderFd, spot->name.c_str(), R_OK, 0) != 0 && errno == EACCES;
+    const bool unreadable = spot && spot->FolderFd() >= 0 &&
+                            ::faccessat(spot->FolderFd(), spot->name.c_str(), R_OK, 0) != 0 &&
+                            errno == EACCES;
     std::string said = "; the file " + (linked ? file + " the link leads to " : "") +
                        (unreadable ? "may be neither read nor written by " : "is read-only for ") + forWhom;
     if (advice && unreadable) advice->read = true;
     struct stat st {};
-    if (spot && spot->folderFd >= 0 && ::fstatat(spot->folderFd, spot->name.c_str(), &st, 0) == 0 &&
+    if (spot && spot->FolderFd() >= 0 && ::fstatat(spot->FolderFd(), spot->name.c_str(), &st, 0) == 0 &&
         st.st_uid != ::geteuid()) {
         const std::string group = GroupName(st.st_gid);
         said += " (" + OwnerGroupMode(st) + ": ";
-        const UniqueFd fd(::openat(spot->folderFd, spot->name.c_str(), O_PATH | O_CLOEXEC));
+        const UniqueFd fd(::openat(spot->FolderFd(), spot->name.c_str(), O_PATH | O_CLOEXEC));
         const std::optional<AccessListStop> stop = AccessListStopFor(::geteuid(), st, fd.get(), kMayWrite);
         said += stop                      ? AccessListStopText(*stop, "write it")
                 : !(st.st_mode & 0222)    ? "no one may write it"
@@ -228,7 +229,7 @@ std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot
                 : !InGroup(st.st_gid)     ? "this user is not in the group " + group
                                           : "it may not be written";
         said += ")";
-        if (advice) advice->Write(spot->folderFd, spot->name, file);
+        if (advice) advice->Write(spot->FolderFd(), spot->name, file);
         return said + kFileWriteAdvice;
     }
     return said + kFileWriteAdvice;
@@ -289,7 +290,7 @@ std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, Write
         said += ": a folder stands where the file should be";
         if (advice) {
             advice->said = true;
-            advice->Remove(spot.folderFd, spot.name, path);
+            advice->Remove(spot.FolderFd(), spot.name, path);
         }
     }
     return said + ")";

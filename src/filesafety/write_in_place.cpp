@@ -34,16 +34,16 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
     const std::string folder = spot.folder.string();
     const uint64_t generation = NextCopyGeneration(InPlaceCopies(spot));
     std::string madeName;
-    UniqueFd copyFd = MakeTemporaryIn(spot.folderFd, spot.name, &madeName);
+    UniqueFd copyFd = MakeTemporaryIn(spot.FolderFd(), spot.name, &madeName);
     if (!copyFd) {
         const int err = errno;
-        out->error = std::strerror(err) + FolderWriteAdvice(err, spot.folderFd, folder, &out->advice);
+        out->error = std::strerror(err) + FolderWriteAdvice(err, spot.FolderFd(), folder, &out->advice);
         return "";
     }
     const bool written = WriteWhole(copyFd.get(), EncodeInPlaceCopy(fresh, old, id, generation));
     const std::string placed = written ? PlaceInPlaceCopy(spot, copyFd.get(), madeName) : "";
     const int err = errno;
-    if (placed.empty()) RemoveMadeFileIn(spot.folderFd, copyFd.get(), madeName);
+    if (placed.empty()) RemoveMadeFileIn(spot.FolderFd(), copyFd.get(), madeName);
     copyFd.reset();
     if (!placed.empty()) return placed;
     if (err == ESTALE) {
@@ -58,7 +58,7 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
             return "";
         }
     }
-    out->error = std::strerror(err) + FolderWriteAdvice(err, spot.folderFd, folder, &out->advice);
+    out->error = std::strerror(err) + FolderWriteAdvice(err, spot.FolderFd(), folder, &out->advice);
     return "";
 }
 
@@ -68,9 +68,9 @@ std::string MadeFileTaken(const GameFileSpot& spot, const std::string& madeName,
     const std::string made = spot.PathOf(madeName);  // only to name it
     std::string now;
     struct stat st {};
-    if (spot.folderFd >= 0 && ::fstatat(spot.folderFd, madeName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        now = ": " + FoundFileText(spot.folderFd, madeName, made) + " stands there now";
-        if (advice) advice->Remove(spot.folderFd, madeName, made);
+    if (spot.FolderFd() >= 0 && ::fstatat(spot.FolderFd(), madeName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        now = ": " + FoundFileText(spot.FolderFd(), madeName, made) + " stands there now";
+        if (advice) advice->Remove(spot.FolderFd(), madeName, made);
     }
     if (advice) advice->said = true;
     return spot.real.string() +
@@ -86,7 +86,7 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
     // A write of the file that a killed copy left unfinished is finished first, so that the old
     // contents this write keeps in its copy are the file's whole ones.
     out.found = FinishInPlaceWrite(spot);
-    UniqueFd file(::openat(spot.folderFd, spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    UniqueFd file(::openat(spot.FolderFd(), spot.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!file) {
         out.error = std::strerror(errno);
         return out;
@@ -137,7 +137,7 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
     spot.SyncFolder();
     if (err != 0)
         out.error =
-            std::strerror(err) + FolderWriteAdvice(err, spot.folderFd, spot.folder.string(), &out.advice);
+            std::strerror(err) + FolderWriteAdvice(err, spot.FolderFd(), spot.folder.string(), &out.advice);
     return out;
 }
 

@@ -38,7 +38,7 @@ int LineOfKey(const ProfileText& text, const std::string& section, const std::st
 // the key, with who may run it: this user where this user may replace the file, else its owner.
 WayOut LineOut(const GameFileSpot& spot, const std::string& file, int line, uid_t owner) {
     WayOut way;
-    const bool self = MayRemoveIn(spot.folderFd, spot.name);
+    const bool self = MayRemoveIn(spot.FolderFd(), spot.name);
     way.actor = self ? WayOut::kSelf : static_cast<long long>(owner);
     way.who = self         ? "this user"
               : owner == 0 ? "the administrator"

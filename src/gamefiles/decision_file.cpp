@@ -213,7 +213,7 @@ GameFileSpot PlaceDecisionFile(const GameSettings& settings, int gamenumber, std
                                WriteAdvice* advice) {
     const std::string path = DecisionFilePath(settings, gamenumber);
     GameFileSpot spot = PlaceGameFile(path);
-    *refusal = HeldDataFolderRefusal(settings, spot.folderFd, gamenumber, advice);
+    *refusal = HeldDataFolderRefusal(settings, spot.FolderFd(), gamenumber, advice);
     if (refusal->empty()) return spot;
     GameFileSpot none;
     none.path = path;
@@ -257,7 +257,7 @@ void ReadDecisionFile(const GameSettings& settings, DecisionTable& table, Decisi
         status.gdecstatus = name + " was not read: " + refused;
         return;
     }
-    if (FileIdentity folder; spot.folderFd >= 0 && IdentifyOpenFile(spot.folderFd, &folder))
+    if (FileIdentity folder; spot.FolderFd() >= 0 && IdentifyOpenFile(spot.FolderFd(), &folder))
         status.gdecfolder = folder;
     if (!ReadFileHead(spot, kDecisionFileBytes, &bytes, &size, &missing)) {
         if (missing) {
@@ -434,7 +434,7 @@ bool MergeOntoFreshFile(const DecisionTable& table, DecisionStatus& status, int 
 // either is not known (no folder was reached: the save's own refusal says why).
 std::string NotTheFolderRead(const GameFileSpot& spot, const DecisionStatus& status, int gamenumber) {
     FileIdentity now;
-    if (!status.gdecfolder || spot.folderFd < 0 || !IdentifyOpenFile(spot.folderFd, &now) ||
+    if (!status.gdecfolder || spot.FolderFd() < 0 || !IdentifyOpenFile(spot.FolderFd(), &now) ||
         now == *status.gdecfolder)
         return "";
     std::string folder = std::filesystem::path(spot.path).parent_path().string();
@@ -480,7 +480,7 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
                                 lock ? &*lock : nullptr))
             return false;
         // The form holds the file as written now, in this folder, though its read found none.
-        if (FileIdentity folder; !status.gdecfolder && IdentifyOpenFile(spot.folderFd, &folder))
+        if (FileIdentity folder; !status.gdecfolder && IdentifyOpenFile(spot.FolderFd(), &folder))
             status.gdecfolder = folder;
     }
     status.gdecstatus = note;

@@ -200,13 +200,14 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
     // The file just made, held open: when the settings write fails it is removed only where its
     // name still holds it, never a file another account put at the name meanwhile.
     struct stat madeSt {};
-    const UniqueFd made = madeFile && madeFile->place.kind == GameFilePlace::kFile && madeFile->folderFd >= 0
-                              ? OpenFoundFileAt(madeFile->folderFd, madeFile->name, O_RDONLY, 0, &madeSt)
-                              : UniqueFd();
+    const UniqueFd made =
+        madeFile && madeFile->place.kind == GameFilePlace::kFile && madeFile->FolderFd() >= 0
+            ? OpenFoundFileAt(madeFile->FolderFd(), madeFile->name, O_RDONLY, 0, &madeSt)
+            : UniqueFd();
     std::string error;
     WriteAdvice advice;
     const bool written = WriteNewGameSection(spot, settings, n, &error, &advice, &*lock, &notes.finishNotes);
-    if (made && !written) RemoveMadeFileIn(madeFile->folderFd, made.get(), madeFile->name);
+    if (made && !written) RemoveMadeFileIn(madeFile->FolderFd(), made.get(), madeFile->name);
     if (!written) {
         settings.gsection = section;
         settings.ggamename1 = name1;

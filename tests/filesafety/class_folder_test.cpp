@@ -246,7 +246,7 @@ TEST(ClassFolderTest, NamesFromTheFolderAreShownQuotedAndEscaped) {
     const auto dir = test::ScratchDir("shown_names");
     const fs::path link = dir / "DECIS01.TLX";
     fs::create_symlink("nowhere\nFinished Running Cycle 2.2", link);
-    EXPECT_EQ(FoundFileText(PlaceGameFile(link.string()).folderFd, link.filename().string(), link.string()),
+    EXPECT_EQ(FoundFileText(PlaceGameFile(link.string()).FolderFd(), link.filename().string(), link.string()),
               ShownName(link.string()) + " (owner root, a link to 'nowhere\\nFinished Running Cycle 2.2')");
     EXPECT_EQ(LinkTargetMissing(PlaceGameFile(link.string())),
               link.string() + " is a link to 'nowhere\\nFinished Running Cycle 2.2', which is missing");

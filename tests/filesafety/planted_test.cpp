@@ -1191,10 +1191,10 @@ TEST_F(PlantedStoryTest, ALinkAtAGameFilesNameDuringASaveLeavesTheCopyAtTheTeach
         char c = 0;
         if (::write(ask[1], "F", 1) != 1 || ::read(done[0], &c, 1) != 1) return std::string("no flip");
         std::string made;
-        const UniqueFd fd = MakeTemporaryIn(spot.folderFd, spot.name, &made);
+        const UniqueFd fd = MakeTemporaryIn(spot.FolderFd(), spot.name, &made);
         if (!fd) return std::string("no temporary");
         const std::string at = WriteWhole(fd.get(), "A's copy") ? PlaceInPlaceCopy(spot, fd.get(), made) : "";
-        if (at.empty()) RemoveMadeFileIn(spot.folderFd, fd.get(), made);
+        if (at.empty()) RemoveMadeFileIn(spot.FolderFd(), fd.get(), made);
         return fs::path(at).filename().string();
     });
     test::KillChild(flipper);

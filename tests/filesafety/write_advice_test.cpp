@@ -71,7 +71,7 @@ TEST(WriteAdviceTest, AReadOnlyDiskSaysToCopyTheGamesIntoTheNewFolder) {
         {test::kNobody, test::kNobody, {}}, dir,
         [&] {
             SetProgramFolder(dir.string());
-            return FolderWriteAdvice(EROFS, OpenGameFolder(dir).folderFd, dir.string());
+            return FolderWriteAdvice(EROFS, OpenGameFolder(dir).FolderFd(), dir.string());
         },
         &said));
     EXPECT_EQ(said,
@@ -95,7 +95,8 @@ TEST(WriteAdviceTest, AFullDiskTellsItsFreeRoomAndWhatFillsTheFolder) {
     for (const int err : {ENOSPC, EDQUOT}) {
         SCOPED_TRACE(std::strerror(err));
         WriteAdvice advice;
-        const std::string said = FolderWriteAdvice(err, OpenGameFolder(dir).folderFd, dir.string(), &advice);
+        const std::string said =
+            FolderWriteAdvice(err, OpenGameFolder(dir).FolderFd(), dir.string(), &advice);
         EXPECT_TRUE(said.starts_with("; the disk that holds the folder " + dir.string() + " has ")) << said;
         EXPECT_NE(said.find(" free"), std::string::npos) << said;
         EXPECT_TRUE(advice.said);
