@@ -64,6 +64,19 @@ GameFileSpot GameFileSpot::Again() const {
     return again;
 }
 
+namespace {
+
+// Says on place that another account's link, other, stops the way to the file.
+void NameColleaguesLink(GameFilePlace* place, const ColleaguesLink& other) {
+    place->kind = GameFilePlace::kLinkOfAnother;
+    place->link = other.path;
+    place->owner = other.owner;
+    place->target = other.target;
+    place->linkMayBeRemoved = other.mayRemove;
+}
+
+}  // namespace
+
 GameFileSpot OpenGameFolder(const std::filesystem::path& folder) {
     ++foldersOpened;
     GameFileSpot spot;
@@ -80,13 +93,7 @@ GameFileSpot OpenGameFolder(const std::filesystem::path& folder) {
     if (spot.FolderFd() < 0 && errno != kColleaguesLink)
         spot.HoldFolder(OpenFolderWalked(spot.path, false, &other));
     if (spot.FolderFd() < 0) spot.folderError = errno;
-    if (other.Found()) {
-        spot.place.kind = GameFilePlace::kLinkOfAnother;
-        spot.place.link = other.path;
-        spot.place.owner = other.owner;
-        spot.place.target = other.target;
-        spot.place.linkMayBeRemoved = other.mayRemove;
-    }
+    if (other.Found()) NameColleaguesLink(&spot.place, other);
     return spot;
 }
 
@@ -207,92 +214,87 @@ bool WithinLinksReach(int fd, int linkFolderFd) {
     return home && AtOrBelow(fd, home.get());
 }
 
+// Where the link at the end of a walk, this user's own, leads, on place: the end of the walk to the
+// file it leads to (kLinkWithin, with that file as place's real and target), or the end it came
+// with, where the spot stays the link's own, and place says why it is not followed.
+WalkEnd WhereOwnLinkLeads(GameFilePlace* place, const std::string& said, WalkEnd end) {
+    WalkEnd to;
+    ColleaguesLink other;
+    if (!FollowOwnLinks(end.folderFd.get(), said, &to, &other)) {
+        place->kind = GameFilePlace::kLinkToNothing;
+        if (other.Found()) NameColleaguesLink(place, other);
+        return end;
+    }
+    place->target = FolderPathOf(to.folderFd.get()) / to.name;
+    if (!WithinLinksReach(to.folderFd.get(), end.folderFd.get())) {
+        place->kind = GameFilePlace::kLinkElsewhere;
+        return end;
+    }
+    place->kind = GameFilePlace::kLinkWithin;
+    place->real = place->target;
+    return to;
+}
+
+// Where the path whose walk ended at end leads, on place: the end itself where its name holds no
+// link (place's real is then path), or a link that is not followed (place says why); or, for this
+// user's link that a save may follow, the end of the walk to where it leads (WhereOwnLinkLeads).
+WalkEnd WhereTheNameLeads(GameFilePlace* place, const std::string& path, WalkEnd end) {
+    struct stat st {};
+    if (::fstatat(end.folderFd.get(), end.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(st.st_mode)) {
+        place->real = path;
+        return end;
+    }
+    place->owner = st.st_uid;
+    place->folder = FolderPathOf(end.folderFd.get());
+    char text[4096];
+    const ssize_t n = ::readlinkat(end.folderFd.get(), end.name.c_str(), text, sizeof text - 1);
+    const std::string said = n >= 0 ? std::string(text, static_cast<size_t>(n)) : "";
+    if (!LinkMayBeFollowed(st.st_uid)) {
+        place->kind = GameFilePlace::kLinkOfAnother;
+        place->link = path;
+        place->target = said;
+        place->linkMayBeRemoved = MayRemoveIn(end.folderFd.get(), end.name);
+        return end;
+    }
+    if (n < 0) {
+        place->kind = GameFilePlace::kLinkToNothing;
+        return end;
+    }
+    return WhereOwnLinkLeads(place, said, std::move(end));
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
 }  // namespace
 
 GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& path) {
     ++foldersOpened;
     GameFileSpot spot;
     spot.path = path;
-    GameFilePlace& place = spot.place;
-    auto fail = [&](int err) -> GameFileSpot {
-        spot.folderError = err;
-        spot.real = path;
-        spot.folder = spot.real.has_parent_path() ? spot.real.parent_path() : std::filesystem::path(".");
-        spot.name = spot.real.filename().string();
-        return std::move(spot);
-    };
     // The path is walked once, a folder at a time through descriptors: another account's link
     // anywhere on the way is followed by nothing (it could lead a read or a save to any file this
     // user may read or write), and the folder reached is the one every later step works in.
     WalkEnd end;
     ColleaguesLink other;
     if (WalkToLast(start, walked, &end, &other) != 0) {
-        const int err = errno;
-        if (other.Found()) {
-            place.kind = GameFilePlace::kLinkOfAnother;
-            place.link = other.path;
-            place.owner = other.owner;
-            place.target = other.target;
-            place.linkMayBeRemoved = other.mayRemove;
-        }
-        return fail(err);
-    }
-    struct stat st {};
-    const bool isLink =
-        ::fstatat(end.folderFd.get(), end.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-    if (!isLink) {
-        place.real = path;
+        spot.folderError = errno;
+        if (other.Found()) NameColleaguesLink(&spot.place, other);
         spot.real = path;
-        spot.folder = spot.real.has_parent_path() ? spot.real.parent_path() : std::filesystem::path(".");
-        spot.name = end.name;
-        TakeFolder(&spot, std::move(end.folderFd), &spot.readable_);
-        spot.LookAgain();
+        spot.folder = FolderOf(spot.real);
+        spot.name = spot.real.filename().string();
         return spot;
     }
-    // A link at the name: the spot is the link's own unless a save may follow it.
-    place.owner = st.st_uid;
-    place.folder = FolderPathOf(end.folderFd.get());
-    char text[4096];
-    const ssize_t n = ::readlinkat(end.folderFd.get(), end.name.c_str(), text, sizeof text - 1);
-    const std::string said = n >= 0 ? std::string(text, static_cast<size_t>(n)) : "";
-    auto asLink = [&](GameFilePlace::Kind kind) {
-        place.kind = kind;
-        spot.real = path;
-        spot.folder = spot.real.has_parent_path() ? spot.real.parent_path() : std::filesystem::path(".");
-        spot.name = end.name;
-        TakeFolder(&spot, std::move(end.folderFd), &spot.readable_);
-        spot.LookAgain();
-        return std::move(spot);
-    };
-    if (!LinkMayBeFollowed(st.st_uid)) {
-        place.link = path;
-        place.target = said;
-        place.linkMayBeRemoved = MayRemoveIn(end.folderFd.get(), end.name);
-        return asLink(GameFilePlace::kLinkOfAnother);
-    }
-    // This user's link: where it leads is walked from the link's folder, each link on the way
-    // this user's too, to the entry that is no link.
-    WalkEnd to;
-    if (n < 0 || !FollowOwnLinks(end.folderFd.get(), said, &to, &other)) {
-        if (!other.Found()) return asLink(GameFilePlace::kLinkToNothing);
-        place.link = other.path;
-        place.owner = other.owner;
-        place.target = other.target;
-        place.linkMayBeRemoved = other.mayRemove;
-        return asLink(GameFilePlace::kLinkOfAnother);
-    }
-    place.target = FolderPathOf(to.folderFd.get()) / to.name;
-    if (!WithinLinksReach(to.folderFd.get(), end.folderFd.get())) {
-        to.folderFd.reset();
-        return asLink(GameFilePlace::kLinkElsewhere);
-    }
-    end.folderFd.reset();
-    place.kind = GameFilePlace::kLinkWithin;
-    place.real = place.target;
-    spot.real = place.target;
-    spot.folder = place.target.parent_path();
-    spot.name = to.name;
-    TakeFolder(&spot, std::move(to.folderFd), &spot.readable_);
+    // The spot is the path's own, or, where a save may follow this user's link there, the file it
+    // leads to.
+    WalkEnd at = WhereTheNameLeads(&spot.place, path, std::move(end));
+    spot.real =
+        spot.place.kind == GameFilePlace::kLinkWithin ? spot.place.target : std::filesystem::path(path);
+    spot.folder = FolderOf(spot.real);
+    spot.name = at.name;
+    TakeFolder(&spot, std::move(at.folderFd), &spot.readable_);
     spot.LookAgain();
     return spot;
 }
