@@ -6,9 +6,10 @@
 // A counter says whether the upper halves of those registers were in use after Qt had started
 // (1 or 0; -1 where the processor cannot tell). The teacher's commands with a term printed: the
 // Run, the decision form opened and closed, and the start, with 0, 4 or 10 quarters of the eight
-// banks printed (2.2 onwards, every page and the CSV files), which the check of printed reports
-// compares with what the game's files give now after each of them: each command's own time, the
-// check being worked out beside the window (its time, waited for untimed, is the counter check_ms).
+// banks printed (2.2 onwards, every page and the CSV files), in the teacher's own folder or a
+// class's shared one, which the check of printed reports compares with what the game's files give
+// now after each of them: each command's own time, the check being worked out beside the window
+// (its time, waited for untimed, is the counter check_ms).
 //
 //   bench_app_run [--keep-vector-state]   the flag leaves the registers as Qt left them
 #include <benchmark/benchmark.h>
@@ -132,13 +133,27 @@ std::filesystem::path TermFolder(int quarters) {
            ("tlx_bench_term_" + std::to_string(::getpid()) + "_" + std::to_string(quarters));
 }
 
+// The game's folder made a class's shared folder: the folder the group's (set-group-ID) and every
+// file in it one the group may write, as where the teachers of a class share a game. Any member's
+// copy of a cut-off save then counts beside a game file, so its copies are looked for by listing
+// the folder, which holds the term's reports.
+void ShareWithTheGroup(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all | fs::perms::set_gid);
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+            fs::permissions(entry.path(), fs::perms::group_write, fs::perm_options::add);
+}
+
 // A game of eight banks with the term printed, the program started on it.
 struct PrintedTerm {
     FixtureGame game;
     std::unique_ptr<tlx::bench::RunCommand> run;
-    // started: the program started on it in this process (the Run's and the form's benchmarks).
-    PrintedTerm(int quarters, bool started) : game(TermFolder(quarters), Economy3()) {
+    // started: the program started on it in this process (the Run's and the form's benchmarks);
+    // shared: in a class's shared folder (ShareWithTheGroup).
+    PrintedTerm(int quarters, bool started, bool shared) : game(TermFolder(quarters), Economy3()) {
         PrintTerm(game, quarters);
+        if (shared) ShareWithTheGroup(game.Folder());
         if (started) run = std::make_unique<tlx::bench::RunCommand>(game);
     }
     ~PrintedTerm() {
@@ -156,7 +171,7 @@ struct PrintedTerm {
 // after Qt's start), as a teacher's start finds nothing worked out before it: it runs before the
 // Run's and the form's benchmarks, whose checks would have left their work to the children.
 void BM_StartWithTermPrinted(benchmark::State& state) {
-    PrintedTerm term(static_cast<int>(state.range(0)), false);
+    PrintedTerm term(static_cast<int>(state.range(0)), false, state.range(1) != 0);
     double checks = 0;
     for (auto _ : state) {
         int pipe[2];
@@ -203,7 +218,7 @@ void BM_StartWithTermPrinted(benchmark::State& state) {
 // counter check_ms.
 template <typename Prepare, typename Command>
 void TimeWithTermPrinted(benchmark::State& state, Prepare prepare, Command command) {
-    PrintedTerm term(static_cast<int>(state.range(0)), true);
+    PrintedTerm term(static_cast<int>(state.range(0)), true, state.range(1) != 0);
     double checks = 0;
     for (auto _ : state) {
         prepare(*term.run);
@@ -242,9 +257,13 @@ void BM_DecisionFormCloseWithTermPrinted(benchmark::State& state) {
         });
 }
 
-// 0, 4 and 10 quarters printed, each command's own wall time.
+// 0, 4 and 10 quarters printed, in the teacher's own folder (shared:0) or a class's (shared:1),
+// each command's own wall time.
 void WithTermPrinted(benchmark::internal::Benchmark* b) {
-    b->ArgName("printed")->Arg(0)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime();
+    b->ArgNames({"printed", "shared"})
+        ->ArgsProduct({{0, 4, 10}, {0, 1}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
 }
 // Each start waits for its check in its child, untimed: a few starts are enough.
 BENCHMARK(BM_StartWithTermPrinted)->Apply(WithTermPrinted)->Iterations(10);
