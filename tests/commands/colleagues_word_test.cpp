@@ -383,7 +383,7 @@ class ColleagueOnCall {
   public:
     ColleagueOnCall(const test::TestUser& who, std::function<bool()> move) {
         if (::pipe(ask_) != 0 || ::pipe(done_) != 0) return;
-        pid_ = ::fork();
+        pid_ = test::ForkTestChild();
         if (pid_ == 0) {
             ::close(ask_[1]);
             ::close(done_[0]);

@@ -98,7 +98,7 @@ TEST(FileSizeLimitTest, SavesAndAPrintPastTheLimitFailWithTheirMessageAndTheProc
 
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
+    const pid_t child = test::ForkTestChild();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(pipeFds[0]);

@@ -16,6 +16,7 @@
 #include "platform/registry_store.h"
 #include "printing/recording_device.h"
 #include "state/period_tables.h"
+#include "support/child_wait.h"
 #include "support/print_everything.h"
 #include "support/window_queue.h"
 
@@ -101,6 +102,8 @@ struct Program {
     GameState& gs = *gsp;
     FakeHost host;
     MainCommands commands{gs, host};
+    // A child the test forks meanwhile is not made while the check works.
+    QuietBeforeFork quiet{[this] { commands.AwaitStalePrints(); }};
 };
 
 // Prints the run result of gs as the report dialog opens on it, with the choices it opens with

@@ -384,7 +384,7 @@ TEST(MainCommandsTest, StartupRemovesTheLeftOversOfKilledSaves) {
     std::filesystem::create_directory(data);
     std::filesystem::rename(game.DecisionFile(), data / "DECIS01.TLX");
     game.SetSetting("DATADIRECTORY", data.string());
-    const pid_t dead = ::fork();
+    const pid_t dead = test::ForkTestChild();
     ASSERT_GE(dead, 0);
     if (dead == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);

@@ -609,7 +609,7 @@ TEST(OptionsLogicTest, ASettingsFileGoneSinceTheDialogOpenedIsToldMissingAndNotM
 // Two copies of the program on one folder, the other a process of its own: it opens the dialog
 // after this one, changes edit and saves.
 bool OtherCopySaves(const std::string& folder, const std::function<void(OptionsForm&)>& edit) {
-    const pid_t child = ::fork();
+    const pid_t child = test::ForkTestChild();
     if (child == 0) {
         SetProgramFolderForTesting(folder);
         auto gs = MakeGameState();

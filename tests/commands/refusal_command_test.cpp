@@ -131,9 +131,8 @@ std::string LastCommandIn(const std::string& said) {
 // running command through sh: the lock is held by flock and by everything command starts. The
 // process id of flock; -1 where it could not be started.
 pid_t HoldLockAs(const test::TestUser& user, const fs::path& lockFile, const std::string& command) {
-    const pid_t pid = ::fork();
+    const pid_t pid = test::ForkTestChild();
     if (pid != 0) return pid;
-    test::BecomeTestChild();
     ::umask(002);
     if (!test::BecomeUser(user)) ::_exit(2);
     test::DieWithTest();

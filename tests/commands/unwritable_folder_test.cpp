@@ -50,6 +50,7 @@ struct Program {
     std::unique_ptr<GameState> gs = MakeGameState();
     QuietHost host;
     MainCommands commands{*gs, host};
+    test::QuietBeforeFork quiet{[this] { commands.AwaitStalePrints(); }};
 };
 
 // What each command said, one per line, in the child that may not write the folder.

@@ -43,9 +43,8 @@ using test::WriteAll;
 
 // Runs body in a child process; the child's exit code is body's result (0 for success).
 pid_t Child(const std::function<int()>& body) {
-    const pid_t pid = ::fork();
+    const pid_t pid = test::ForkTestChild();
     if (pid == 0) {
-        test::BecomeTestChild();
         ::_exit(body());
     }
     return pid;
@@ -470,9 +469,8 @@ const test::TestUser kOutsider{61003, 61013, {}};
 // process id, once the lock is held; -1 when it never was.
 pid_t HoldLockAs(const test::TestUser& user, const std::string& file, bool otherProgram) {
     test::LetEveryonePassTo(std::filesystem::path(file).parent_path());
-    const pid_t pid = ::fork();
+    const pid_t pid = test::ForkTestChild();
     if (pid == 0) {
-        test::BecomeTestChild();
         if (!test::BecomeUser(user)) ::_exit(2);
         test::DieWithTest();
         if (otherProgram) {
@@ -705,12 +703,16 @@ TEST(FileLockTest, AChildThatKeptTheLockAfterItsTakerEndedIsStillNamed) {
     // A's copy saves, flock is ended (as a plain kill of it would), and A saves again.
     int told[2];
     ASSERT_EQ(::pipe(told), 0);
-    std::thread ender([&] {
+    // A process of its own, not a thread: A's copy is forked below, and a fork beside a thread at
+    // work can leave the child a lock that thread held.
+    const pid_t ender = Child([&] {
         char c = 0;
         if (::read(told[0], &c, 1) == 1) ::kill(flock, SIGKILL);
+        return 0;
     });
+    ASSERT_GT(ender, 0);
     std::string said;
-    const bool ran = test::AsUser(
+    const ::testing::AssertionResult ran = test::AsUser(
         test::kTeacherA, dir,
         [&] {
             const auto save = [&] {
@@ -725,7 +727,7 @@ TEST(FileLockTest, AChildThatKeptTheLockAfterItsTakerEndedIsStillNamed) {
         },
         &said);
     (void)!::write(told[1], "x", 1);  // the ender ends, whatever the child did
-    ender.join();
+    EXPECT_EQ(ExitCode(ender), 0);
     ::close(told[0]);
     ::close(told[1]);
     ASSERT_TRUE(ran) << said;

@@ -718,7 +718,7 @@ TEST(FileReplaceTest, TheStartCleansNothingUpThroughAColleaguesLink) {
     CutOffWrite(file, "[DATA01]\r\nName=Winter\r\n", 9);
     const std::string torn = ReadAll(file);
     // A dead saver's temporary beside it, which a start removes in a folder of its own.
-    const pid_t dead = ::fork();
+    const pid_t dead = test::ForkTestChild();
     ASSERT_GE(dead, 0);
     if (dead == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
@@ -764,7 +764,7 @@ TEST(FileReplaceTest, TheStartsCleanUpOpensTheFolderOnce) {
         {"two files' cut-off writes", 2, false},
         {"left-over temporaries and a cut-off write", 1, true},
     };
-    const pid_t dead = ::fork();
+    const pid_t dead = test::ForkTestChild();
     ASSERT_GE(dead, 0);
     if (dead == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);

@@ -95,11 +95,10 @@ TEST(NeighbourAttacksTest, TwoCopiesSavingAtOnceKeepEachOthersChanges) {
         int told[2];
         ASSERT_EQ(::pipe(told), 0);
         test::LetEveryonePassTo(dir);
-        const pid_t other = ::fork();
+        const pid_t other = test::ForkTestChild();
         ASSERT_GE(other, 0);
         if (other == 0) {
             ::close(told[0]);
-            test::BecomeTestChild();
             if (!test::BecomeUser(*c.second)) ::_exit(2);
             test::DieWithTest();
             const char saved = saves("Second").empty() ? 'Y' : 'N';

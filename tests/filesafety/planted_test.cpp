@@ -137,11 +137,10 @@ struct Holder {
 void HoldLock(const test::TestUser& user, const fs::path& path, const char* comm, Holder* h) {
     int told[2];
     ASSERT_EQ(::pipe(told), 0);
-    h->pid = ::fork();
+    h->pid = test::ForkTestChild();
     ASSERT_GE(h->pid, 0);
     if (h->pid == 0) {
         ::close(told[0]);
-        test::BecomeTestChild();
         if (!test::BecomeUser(user)) ::_exit(2);
         test::DieWithTest();
         ::prctl(PR_SET_NAME, comm);
@@ -1135,9 +1134,8 @@ TEST_F(PlantedStoryTest, AColleaguesLiveSavesTemporaryIsNotStale) {
     const Spot s = ClassFolder("colleagues_live_temporary", 0775, "GAMEINI.TLX", kA, 0664, kOld);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    const pid_t saver = ::fork();
+    const pid_t saver = test::ForkTestChild();
     if (saver == 0) {
-        test::BecomeTestChild();
         if (!test::BecomeUser(Teachers().b)) ::_exit(2);
         test::DieWithTest();
         WriteAll(s.dir / (".GAMEINI.TLX.tmp" + std::to_string(::getpid()) + "_77"), "B's save under way");
@@ -1175,10 +1173,9 @@ TEST_F(PlantedStoryTest, ALinkAtAGameFilesNameDuringASaveLeavesTheCopyAtTheTeach
     ASSERT_EQ(::pipe(ask), 0);
     ASSERT_EQ(::pipe(done), 0);
     // The flip, made when the save has taken the file's place: a link to A's file at the name.
-    const pid_t flipper = ::fork();
+    const pid_t flipper = test::ForkTestChild();
     ASSERT_GE(flipper, 0);
     if (flipper == 0) {
-        test::BecomeTestChild();
         char c = 0;
         if (::read(ask[0], &c, 1) != 1) ::_exit(1);
         fs::create_symlink("OWN.TLX", dir / "DECIS01.TLX.flip");
@@ -1239,11 +1236,10 @@ TEST_F(PlantedStoryTest, ATemporarySwappedWhileTheSaveWaitsForItsLockLeadsNowher
 
         int told[2];
         ASSERT_EQ(::pipe(told), 0);
-        const pid_t colleague = ::fork();
+        const pid_t colleague = test::ForkTestChild();
         ASSERT_GE(colleague, 0);
         if (colleague == 0) {
             ::close(told[0]);
-            test::BecomeTestChild();
             if (!test::BecomeUser(t.b)) ::_exit(2);
             test::DieWithTest();
             const int lock = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
@@ -1307,12 +1303,11 @@ TEST_F(PlantedStoryTest, SquattedTemporaryNamesBlockNoSave) {
     int go[2], told[2];
     ASSERT_EQ(::pipe(go), 0);
     ASSERT_EQ(::pipe(told), 0);
-    const pid_t teacher = ::fork();
+    const pid_t teacher = test::ForkTestChild();
     ASSERT_GE(teacher, 0);
     if (teacher == 0) {
         ::close(go[1]);
         ::close(told[0]);
-        test::BecomeTestChild();
         if (!test::BecomeUser(Teachers().a)) ::_exit(2);
         test::DieWithTest();
         char c = 0;

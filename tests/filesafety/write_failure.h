@@ -126,10 +126,9 @@ inline ::testing::AssertionResult AsUnprivilegedUser(const std::filesystem::path
     if (!std::filesystem::is_directory(dir)) {
         return ::testing::AssertionFailure() << dir << " is not a folder";
     }
-    const pid_t child = ::fork();
+    const pid_t child = ForkTestChild();
     if (child < 0) return ::testing::AssertionFailure() << "fork failed";
     if (child == 0) {
-        BecomeTestChild();
         __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
         __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
         if (::syscall(SYS_capset, &header, none) != 0) ::_exit(2);
@@ -175,11 +174,10 @@ inline int RunInChild(const std::function<bool()>& become, const std::function<i
                       const std::function<std::string()>& attempt, std::string* said) {
     int pipe[2];
     if (::pipe(pipe) != 0) return kChildNoPipe;
-    const pid_t child = ::fork();
+    const pid_t child = ForkTestChild();
     if (child < 0) return kChildNoPipe;
     if (child == 0) {
         ::close(pipe[0]);
-        BecomeTestChild();
         if (!become()) ::_exit(kChildNoDrop);
         DieWithTest();
         if (const int code = check(); code != kChildSaid) ::_exit(code);

@@ -225,10 +225,9 @@ TEST_F(DecisionFileTest, AHugeFileIsNotReadAndIsToldTooLarge) {
         WriteAll(File(), std::string(kDecisionFileBytes, '\0'));
         std::filesystem::resize_file(File(), kHuge);  // sparse: takes no room on the disk
     }
-    const pid_t child = ::fork();
+    const pid_t child = test::ForkTestChild();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        test::BecomeTestChild();
         rlimit lim{};
         ::getrlimit(RLIMIT_AS, &lim);
         lim.rlim_cur = rlim_t(1) << 30;
@@ -732,9 +731,8 @@ TEST_F(BlockSaveTest, TwoProcessesSavingAtOnceKeepEverySave) {
     constexpr int kSaves = 60;
     pid_t copies[2];
     for (int bank = 1; bank <= 2; ++bank) {
-        copies[bank - 1] = ::fork();
+        copies[bank - 1] = test::ForkTestChild();
         if (copies[bank - 1] == 0) {
-            test::BecomeTestChild();
             Copy c = Open();
             for (int n = 1; n <= kSaves; ++n) {
                 Set(c, 2 + n % 3, 1 + n % 4, bank, 1 + n % 120, static_cast<float>(n));

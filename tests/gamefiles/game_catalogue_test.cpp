@@ -218,7 +218,7 @@ TEST(GameCatalogueTest, StartUpRemovesEveryKindOfLeftOverWhoseWriterIsGone) {
     parts->settings.gdatadir = data.string() + "/";
 
     // A writer that has ended, and one that still runs with its part file open.
-    const pid_t dead = ::fork();
+    const pid_t dead = test::ForkTestChild();
     ASSERT_GE(dead, 0);
     if (dead == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
@@ -227,10 +227,9 @@ TEST(GameCatalogueTest, StartUpRemovesEveryKindOfLeftOverWhoseWriterIsGone) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const fs::path printing = home / ("." + report + " printing.pdf.part");
-    const pid_t printer = ::fork();
+    const pid_t printer = test::ForkTestChild();
     ASSERT_GE(printer, 0);
     if (printer == 0) {
-        test::BecomeTestChild();
         const int fd = ::open(printing.c_str(), O_WRONLY | O_CREAT, 0644);
         (void)!::write(ready[1], fd >= 0 ? "y" : "n", 1);
         for (;;) ::pause();

@@ -318,7 +318,7 @@ TEST_F(NewGameTest, AKillAtAnyMomentLeavesNoGameOrAWholeOne) {
     const auto keys = NewGameKeys("x");
     for (int delayUs : {2000, 5000, 8000, 11000, 14000, 17000, 21000, 26000, 32000, 40000, 50000, 65000}) {
         SetUp();
-        const pid_t child = ::fork();
+        const pid_t child = test::ForkTestChild();
         ASSERT_GE(child, 0);
         if (child == 0) {
             test::GameFilesParts& parts = *parts_;
@@ -365,9 +365,8 @@ TEST_F(NewGameTest, TwoCopiesMakingGamesAtOnceTakeDifferentNumbers) {
     constexpr int kGamesEach = 12;
     pid_t copies[2];
     for (pid_t& copy : copies) {
-        copy = ::fork();
+        copy = test::ForkTestChild();
         if (copy == 0) {
-            test::BecomeTestChild();
             FakeHost host{parts_.get()};
             for (int g = 0; g < kGamesEach; ++g)
                 if (!CreateNewGame(parts_->NewGame(), host)) ::_exit(1);

@@ -44,9 +44,8 @@ class OptionsSettingsTest : public ::testing::Test {
     // Another copy of the program, a process of its own: opens the dialog, changes the settings
     // and saves them. Returns whether its save went through without a clash.
     bool OtherCopySaves(const std::vector<OptionValue>& changes) const {
-        const pid_t child = ::fork();
+        const pid_t child = test::ForkTestChild();
         if (child == 0) {
-            test::BecomeTestChild();
             const StoredOptions shown = ReadStoredOptions(files_);
             const OptionsSaveOutcome o = SaveOptionChanges(files_, shown, changes);
             ::_exit(o.saved && o.clashes.empty() ? 0 : 1);
@@ -206,9 +205,8 @@ TEST_F(OptionsSettingsTest, ASaveWritesInTheFilesOwnEncodingOrNothing) {
 // Copy A reached 11; copy B, still at an older quarter, runs up to 10 in a process of its own:
 // the file keeps 11. A run past it raises it.
 TEST_F(OptionsSettingsTest, TheHighestQuarterRunNeverGoesDown) {
-    const pid_t child = ::fork();
+    const pid_t child = test::ForkTestChild();
     if (child == 0) {
-        test::BecomeTestChild();
         GameSettings files = files_;
         FileNotes notes;
         bool ok = true;

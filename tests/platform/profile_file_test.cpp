@@ -615,7 +615,7 @@ TEST(ProfileFileTest, NewTextIsWrittenInTheFilesOwnEncoding) {
 // writer's, a foreign name and anything not shaped like ours are left alone.
 TEST(ProfileFileTest, RemovesOnlyTheStaleTemporaryFilesOfOurFiles) {
     const auto dir = test::ScratchDir("profile_stale");
-    const pid_t dead = ::fork();
+    const pid_t dead = test::ForkTestChild();
     ASSERT_GE(dead, 0);
     if (dead == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);

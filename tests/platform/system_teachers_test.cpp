@@ -54,7 +54,7 @@ std::string MachineAndProgram() {
     if (view != test::accounts::View::kTaken) return "the machine's /etc could not be stood for: " + why;
     int ready[2], changed[2];
     if (::pipe(ready) != 0 || ::pipe(changed) != 0) return "no pipe";
-    const pid_t program = ::fork();
+    const pid_t program = test::ForkTestChild();
     if (program < 0) return "no fork";
     if (program == 0) {
         test::DieWithTest();

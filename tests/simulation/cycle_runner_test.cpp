@@ -110,9 +110,8 @@ TEST(CycleRunnerTest, AStaleCopysRunNeverLowersTheHighestQuarter) {
     auto b = game.Open();
     ASSERT_EQ(b->model.ghighcycle, 5);
     b->model.gcurrentcycle = 10;  // B's period box went back to 3.2
-    const pid_t a = ::fork();
+    const pid_t a = test::ForkTestChild();
     if (a == 0) {
-        test::BecomeTestChild();
         auto gs = RunCommandOn(game);
         ::_exit(gs->model.grunfailed == 0 && game.Setting("HighCycle") == "11" ? 0 : 1);
     }
@@ -353,10 +352,9 @@ TEST(CycleRunnerTest, RunKilledPartWayLeavesTheSavedQuarter) {
     FixtureGame game("runner_killed", Options(2, 9));
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
+    const pid_t child = test::ForkTestChild();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        test::BecomeTestChild();
         ::close(ready[0]);
         struct Stopper : RunObserver {
             int fd;

@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace tlx::test {
 
@@ -36,6 +39,41 @@ inline void DieWithTest() {
 inline void BecomeTestChild() {
     ::setpgid(0, 0);
     DieWithTest();
+}
+
+// Work a test's own threads may be doing (a program's check of printed reports, say), waited out
+// before the test forks. Only the thread that forks goes on in the child: a lock another thread
+// held at that moment (the allocator's, a file layer's) stays held there for ever, and the child
+// hangs at its first use of it. Registered for as long as the object lives, on the test's thread.
+class QuietBeforeFork {
+  public:
+    explicit QuietBeforeFork(std::function<void()> await) : await_(std::move(await)) {
+        Registered().push_back(this);
+    }
+    ~QuietBeforeFork() { std::erase(Registered(), this); }
+    QuietBeforeFork(const QuietBeforeFork&) = delete;
+    QuietBeforeFork& operator=(const QuietBeforeFork&) = delete;
+
+    static void AwaitAll() {
+        for (QuietBeforeFork* q : Registered()) q->await_();
+    }
+
+  private:
+    static std::vector<QuietBeforeFork*>& Registered() {
+        static std::vector<QuietBeforeFork*> all;
+        return all;
+    }
+    std::function<void()> await_;
+};
+
+// Every child process of a test is made here: once the test's threads are quiet, and as a test
+// child (BecomeTestChild). A test that needs a thread of its own beside a child makes that helper
+// a child process too.
+inline pid_t ForkTestChild() {
+    QuietBeforeFork::AwaitAll();
+    const pid_t pid = ::fork();
+    if (pid == 0) BecomeTestChild();
+    return pid;
 }
 
 // Kills child and every process of its group, and reaps it.
