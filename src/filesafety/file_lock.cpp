@@ -417,6 +417,19 @@ std::string HeldLockText(const std::string& file, const std::string& lockFile, i
            (outlived ? std::string("; a plain kill does not end ") + (several ? "them" : "it") : "");
 }
 
+SharedFileLock::SharedFileLock(const GameFileSpot& spot) {
+    if (spot.FolderFd() < 0 || spot.name.empty()) return;
+    struct stat st {};
+    UniqueFd fd = OpenFoundFileAt(spot.FolderFd(), LockFileName(spot), O_RDONLY, 0, &st);
+    if (!fd) return;
+    int err = 0;
+    while ((err = ::flock(fd.get(), LOCK_SH | LOCK_NB) == 0 ? 0 : errno) == EINTR) {
+    }
+    if (err != 0) return;
+    fd_ = std::move(fd);
+    held_ = true;
+}
+
 FileLock::~FileLock() {
     // A child made by fork shares the lock with its parent: unlocking would unlock the parent's.
     if (fd_ && owner_ == ::getpid()) ::flock(fd_.get(), LOCK_UN);

@@ -118,4 +118,21 @@ class FileLock {
     std::string error_;
 };
 
+// A shared hold of a game file's lock for the length of one read, taken only where it can be had
+// at once: while it is held no write in place of this program is under way (each holds the lock
+// alone from before its copy is placed beside the file until the copy is retired), so a copy found
+// beside the file then is one a cut-off save left. Nothing is held, and nothing is made or waited
+// for, where the lock file is missing or no regular file, a save holds the lock (of another copy,
+// or of this one through another descriptor), or the file system keeps no locks. It is let go by
+// closing its descriptor alone, so a child made by fork meanwhile never lets go of its parent's.
+class SharedFileLock {
+  public:
+    explicit SharedFileLock(const GameFileSpot& spot);
+    bool Held() const { return held_; }
+
+  private:
+    UniqueFd fd_;
+    bool held_ = false;
+};
+
 }  // namespace tlx

@@ -13,6 +13,7 @@
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
+#include "filesafety/file_lock.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_trust.h"
 #include "filesafety/unique_fd.h"
@@ -97,6 +98,9 @@ bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, ui
     // looked for: a write in place puts them there before it changes a byte, so a write that had
     // begun by then is found by them, and one that begins later changes the file's time or size
     // before the read ends, or shows as such contents appearing: the read is then made again.
+    // Under a shared hold of the file's lock no write in place can begin during the read: the
+    // contents beside the file are looked for once, before it.
+    const SharedFileLock noWriteInPlace(spot);
     std::string out;
     struct stat st {};
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
@@ -127,7 +131,8 @@ bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, ui
         std::string fresh;
         const bool steady = after.st_size == before.st_size &&
                             after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-                            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && !InPlaceContents(spot, &fresh);
+                            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
+                            (noWriteInPlace.Held() || !InPlaceContents(spot, &fresh));
         // A colleague's save takes some milliseconds, and a file is steady between saves: a file
         // still changing under a second of reads is given as last read.
         if (steady || (attempt >= 3 && std::chrono::steady_clock::now() >= giveUp)) break;

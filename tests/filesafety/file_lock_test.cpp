@@ -205,6 +205,54 @@ TEST(FileLockTest, TakingALockChangesNoFile) {
     }
 }
 
+// A read holds the lock shared only where it can be had at once, from a lock file that stands as a
+// regular file, and never makes one: while it holds it no save takes the lock, and a save's lock
+// (of another copy, or of this one through another descriptor) leaves the read nothing held.
+TEST(FileLockTest, AReadHoldsTheLockSharedOnlyWhereNoSaveHoldsIt) {
+    const auto dir = test::ScratchDir("lock_shared");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file.string()));
+    {
+        const SharedFileLock read(PlaceGameFile(file.string()));
+        EXPECT_FALSE(read.Held()) << "held with no lock file";
+        EXPECT_FALSE(std::filesystem::exists(lockFile)) << "a read made the lock file";
+    }
+    struct Row {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Row rows[] = {
+        {"a named pipe at the lock file's name", [&] { ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0); }},
+        {"a link at the lock file's name",
+         [&] {
+             WriteAll(dir / "elsewhere", "");
+             std::filesystem::create_symlink(dir / "elsewhere", lockFile);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.plant();
+        EXPECT_FALSE(SharedFileLock(PlaceGameFile(file.string())).Held());
+        std::filesystem::remove(lockFile);
+    }
+    {
+        const FileLock save(PlaceGameFile(file.string()));
+        ASSERT_TRUE(save.Locked()) << save.Error();
+        EXPECT_FALSE(SharedFileLock(PlaceGameFile(file.string())).Held()) << "held beside this copy's save";
+        const pid_t child =
+            Child([&] { return SharedFileLock(PlaceGameFile(file.string())).Held() ? 1 : 0; });
+        EXPECT_EQ(ExitCode(child), 0) << "held beside another copy's save";
+    }
+    const SharedFileLock read(PlaceGameFile(file.string()));
+    ASSERT_TRUE(read.Held());
+    EXPECT_TRUE(SharedFileLock(PlaceGameFile(file.string())).Held()) << "reads hold it together";
+    const pid_t child = Child([&] {
+        return FileLock(PlaceGameFile(file.string()), std::chrono::milliseconds(0)).Locked() ? 1 : 0;
+    });
+    EXPECT_EQ(ExitCode(child), 0) << "another copy's save took the lock beside a read";
+}
+
 // A locked save that calls another locked save of the same file passes the lock it holds, and the
 // inner save goes through it. No lock is granted by the file's name alone: the same thread without
 // the held lock, another thread and another process each find it held, and an inner lock that ends

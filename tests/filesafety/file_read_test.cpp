@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "filesafety/file_lock.h"
 #include "filesafety/file_replace.h"
 #include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
@@ -32,6 +33,8 @@ using test::WriteAll;
 // the syncs between the steps, a read that checked for a copy just before it appeared is still
 // reading the file when the write begins, at nearly every save rather than once in thousands.
 std::string WriteInPlaceAsAColleague(const fs::path& file, const std::string& old, const std::string& fresh) {
+    const FileLock lock(PlaceGameFile(file.string()));
+    if (!lock.Locked()) return "the lock: " + lock.Error();
     const int fd = ::open(file.c_str(), O_RDWR);
     if (fd < 0) return "cannot open the file";
     FileIdentity id;
