@@ -13,6 +13,17 @@ struct LockHolder {
     pid_t pid = 0;
     uid_t uid = 0;
     std::string name;  // the process's own name (its comm), as its owner chose it
+    // Whether it runs this program, as the executable the system shows for it says: unknown where
+    // that is hidden from this user (another account's process), whose name is no proof of it.
+    enum class Program { kThis, kOther, kUnknown };
+    Program program = Program::kUnknown;
+    // Stopped by a signal or a debugger: it goes on, and lets go of the lock, only when continued,
+    // and no signal but SIGKILL acts on it meanwhile.
+    bool stopped = false;
+    // What it does with SIGTERM, which a plain kill sends: the system's default (it ends), ignores
+    // or blocks it (it outlives it), or catches it (it may end, or go on).
+    enum class Term { kEnds, kDeaf, kCaught };
+    Term term = Term::kEnds;
 };
 
 // Every process found holding an flock on the file of device dev and inode ino, lowest process id

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "filesafety/accounts.h"
+#include "filesafety/class_folder.h"
 #include "filesafety/file_read.h"
 #include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
@@ -418,6 +419,13 @@ TEST(FileLockTest, ALockFileIsNeverSeenHalfMade) {
     EXPECT_EQ(test::EntryCount(dir), 1);
 }
 
+// This process's own name, as the system's table of processes shows it.
+std::string OwnName() {
+    std::string comm = ReadAll("/proc/self/comm");
+    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+    return comm;
+}
+
 // The lock file another teacher's copy made with the usual umask may only be read by this one:
 // an flock on it read-only still locks, so the save goes on, and still waits for a save in hand.
 TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
@@ -433,8 +441,10 @@ TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
         ASSERT_TRUE(test::AsUser(
             test::kTeacherB, dir,
             [&] { return FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Error(); }, &said));
-        EXPECT_EQ(said.rfind("another copy of the program, process " + std::to_string(::getpid()) + " of " +
-                                 AccountName(::geteuid()) + ", has been saving " + file,
+        // Which program another account's process runs is hidden from this user: the holder is
+        // named by its process, its name and its account alone.
+        EXPECT_EQ(said.rfind("process " + std::to_string(::getpid()) + " (" + ShownName(OwnName()) + ") of " +
+                                 AccountName(::geteuid()) + " has held the lock of " + file,
                              0),
                   0u)
             << said;
@@ -617,12 +627,67 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
     }
 }
 
+// Whether process pid is stopped (state T in /proc), looked at every 10 milliseconds for up to 5
+// seconds.
+bool StopsSoon(pid_t pid) {
+    for (int n = 0; n < 500; ++n) {
+        const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T') return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A copy of the program stopped in the middle of its save (SIGSTOP, or Ctrl+Z in its terminal)
+// saves nothing and lets go of nothing until it is continued: it is told as stopped, never as a copy
+// that finishes its save, with the kill that ends a stopped process; pasted as told, that command
+// ends it and the save goes through. A lock of a stopped copy is told the same after a plain kill
+// was sent to it (a stopped process keeps that signal waiting).
+TEST(FileLockTest, ALockOfAStoppedCopyIsToldStoppedWithTheKillThatEndsIt) {
+    const auto dir = test::ScratchDir("lock_of_a_stopped_copy");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
+    const std::string comm = OwnName();
+    for (const bool killedBefore : {false, true}) {
+        SCOPED_TRACE(killedBefore ? "a plain kill sent to it before" : "only stopped");
+        const pid_t holder = HoldLocks({file});
+        ASSERT_GT(holder, 0);
+        ASSERT_EQ(::kill(holder, SIGSTOP), 0);
+        ASSERT_TRUE(StopsSoon(holder));
+        if (killedBefore) ::kill(holder, SIGTERM);
+        const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
+        EXPECT_FALSE(lock.Locked());
+        const std::string pid = std::to_string(holder);
+        EXPECT_EQ(lock.Error() + lock.Advice().Command(),
+                  "process " + pid + " (" + ShownName(comm) + ", stopped) of " + AccountName(::geteuid()) +
+                      ", which is a copy of this program, has held the lock of " + file + " (its lock file " +
+                      lockFile +
+                      ") for more than 1 second; nothing was written; the save can be made once that process "
+                      "ends; a stopped process lets go of nothing until it is ended; this user can end it "
+                      "with: kill -KILL " +
+                      pid);
+        ASSERT_EQ(lock.Refusal().kind, LockRefusal::kHeld);
+        ASSERT_EQ(lock.Refusal().holders.size(), 1u);
+        EXPECT_TRUE(lock.Refusal().holders[0].stopped);
+        EXPECT_EQ(lock.Refusal().holders[0].program, LockHolder::Program::kThis);
+        // This user pastes the command into a shell.
+        const std::string whole = lock.Error() + lock.Advice().Command();
+        const std::string command = whole.substr(whole.rfind(" with: ") + 7);
+        EXPECT_EQ(std::system(("sh -c " + ShellQuoted(command)).c_str()), 0) << command;
+        EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
+        EXPECT_TRUE(FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked());
+    }
+}
+
 // A lock taken by a command a teacher typed into a terminal (flock LOCKFILE sleep 300: flock takes
 // the lock and starts sleep, which inherits its descriptor) is held by both: the message names both
 // with their account and ends with the one kill that ends them, which run as that account through a
 // shell lets the save through. Ended in part (only flock, as the program once said), the next
 // message names the one that still holds it, with its account, not the lock file's owner. The
-// program is teacher A, who cannot see B's descriptors.
+// program is teacher A, who cannot see B's descriptors nor what B's processes run: nothing is said
+// of that, their names being B's to choose.
 TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAll) {
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     const SharedLockedSettings shared("lock_held_with_a_child");
@@ -668,9 +733,8 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
         ASSERT_GT(sleeper, 0) << "flock started no sleep";
         ASSERT_FALSE(FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked());
         const std::string both = "process " + std::to_string(flock) + " ('flock') and process " +
-                                 std::to_string(sleeper) + " ('sleep') of " + b +
-                                 ", which are no copies of this program, have held the lock of " + file +
-                                 " (its lock file " + lockFile + ")";
+                                 std::to_string(sleeper) + " ('sleep') of " + b + " have held the lock of " +
+                                 file + " (its lock file " + lockFile + ")";
         const std::string said = saveSaid();
         EXPECT_TRUE(said.starts_with(both)) << said;
         const std::string kill = "kill " + std::to_string(flock) + " " + std::to_string(sleeper);
@@ -694,7 +758,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
         if (!endAll) {
             const std::string again = saveSaid();
             EXPECT_TRUE(again.starts_with("process " + std::to_string(sleeper) + " ('sleep') of " + b +
-                                          ", which is no copy of this program, has held the lock"))
+                                          " has held the lock"))
                 << again;
             EXPECT_TRUE(
                 again.ends_with(" or the administrator can end it with: kill " + std::to_string(sleeper)))
@@ -785,8 +849,8 @@ TEST(FileLockTest, AChildThatKeptTheLockAfterItsTakerEndedIsStillNamed) {
                                  std::to_string(sleeper) + " ('sleep') of " + b))
         << said;
     const std::string again = said.substr(line + 1);
-    EXPECT_TRUE(again.starts_with("process " + std::to_string(sleeper) + " ('sleep') of " + b +
-                                  ", which is no copy of this program, has held the lock"))
+    EXPECT_TRUE(
+        again.starts_with("process " + std::to_string(sleeper) + " ('sleep') of " + b + " has held the lock"))
         << again;
     EXPECT_TRUE(again.ends_with(" or the administrator can end it with: kill " + std::to_string(sleeper)))
         << again;
