@@ -1,5 +1,7 @@
 // The processes that hold an flock on a lock file: the one the system's list of locks names, and
-// every other that keeps the lock through a descriptor it inherited (a child of the one that took it).
+// every other that keeps the lock through a descriptor it inherited (a child of the one that took it),
+// each with what it runs where the system shows it, whether it is stopped, and what it does with the
+// signal a plain kill sends.
 #pragma once
 
 #include <sys/types.h>
