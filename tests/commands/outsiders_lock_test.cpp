@@ -84,6 +84,8 @@ TEST(OutsidersLockTest, AnOutsidersLockFileOfAFileNotMadeYetIsToldAtOnceAndNothi
     const Folder folders[] = {
         {"the administrator's class folder, 3777", 0, t.classGroup, 03777, "the administrator"},
         {"a teacher's own folder, 1777", t.a.uid, t.a.gid, 01777, "this user"},
+        {"the administrator's class folder, 1777", 0, t.classGroup, 01777, "the administrator"},
+        {"a teacher's class folder, 3777", t.a.uid, t.classGroup, 03777, "this user"},
     };
     enum class Moment { kFirstStart, kNewGame };
     for (const Folder& f : folders) {
