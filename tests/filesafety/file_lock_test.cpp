@@ -589,6 +589,39 @@ TEST(FileLockTest, ALockFileServesTheClassAlone) {
     }
 }
 
+// A lock file an account outside the class made, of a file not made yet in a folder every account
+// may write, is refused at once, held or not, as the outsider's: the refusal's facts say whose it is
+// and whether it is held, and no lock is waited for.
+TEST(FileLockTest, AnOutsidersLockFileOfAFileNotMadeYetIsRefusedAtOnceHeldOrNot) {
+    const auto dir = test::ScratchDir("lock_of_an_outsider");
+    test::Share(dir, 0, 0, 03777);
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
+    WriteAll(lockFile, "");
+    test::Share(lockFile, test::kNobody, test::kNobody, 0666);
+    ASSERT_NE(AccountName(test::kNobody), std::to_string(test::kNobody)) << "the system knows no nobody";
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "unheld");
+        const UniqueFd holder(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(holder);
+        if (held) {
+            ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+        }
+        // A refusal made after the wait would be told as a held lock.
+        const FileLock lock(PlaceGameFile(file), std::chrono::seconds(2));
+        EXPECT_FALSE(lock.Locked());
+        EXPECT_EQ(lock.Refusal().kind, LockRefusal::kOutsidersFile) << lock.Error();
+        EXPECT_EQ(lock.Refusal().owner, test::kNobody);
+        EXPECT_EQ(lock.Refusal().held, held);
+        EXPECT_NE(lock.Error().find(" was made by " + AccountName(test::kNobody) +
+                                    ", an account outside the class"),
+                  std::string::npos)
+            << lock.Error();
+        EXPECT_EQ(lock.Advice().removeFor.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
 // A lock held past the wait is told with who holds it: a colleague's copy of the program as that,
 // with the colleague's account; another program as no copy of this one, with its name, its account
 // and what ends it; never with advice about the folder or the disk.
