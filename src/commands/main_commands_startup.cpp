@@ -79,7 +79,7 @@ std::string CutShortText(const GameState& gs, const DecisionTable& image, const 
         gs.model, image, banks, QuartersRunThrough(gs.model.ghighcycle, gs.model.gcurrentcycle), bytes);
     if (text.empty()) return "";
     return "the decision file " + DecisionFilePath(gs.settings, gs.catalogue.ggamenumber) + " " + text +
-           ": " + kRestoreDecisionsFromBackup;
+           ": " + DecisionFileDamageWayBack(gs.model, image, banks);
 }
 
 std::string CutShortNote(const GameState& gs) {
@@ -96,9 +96,7 @@ std::string CutShortNote(const GameState& gs) {
         return status.gdecbytes > kDecisionFileBytes
                    ? LongDecisionFileText(gs.catalogue.ggamenumber, status.gdecbytes)
                    : "";
-    return text +
-           " before the next Run or Enter Decisions, or enter the lost decisions again from the teams' "
-           "papers";
+    return text + " before the next Run";
 }
 
 namespace {
