@@ -12,12 +12,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/main_commands_fixture.h"
 #include "decisions/decision_file_damage.h"
 #include "decisions/decision_form.h"
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
+#include "platform/number_format.h"
 #include "support/run_checks.h"
 
 namespace tlx {
@@ -213,7 +215,25 @@ TEST(CutShortDecisionsTest, AValueTypedWhereTheCutTookDecisionsIsSavedAndKept) {
         EXPECT_EQ(form->boxes.DecBox(prime), "");
         form->BoxEdited(prime, typed);
         EXPECT_EQ(form->DecBox_KeyUp(prime, FormKey::Return).refused, false) << form->status;
+        // Typed again, the block shows at once what a save writes in the rows not typed: a new
+        // quarter's values, 999 (no limit) in the maximum limits and 0 elsewhere; the line no longer
+        // says it is lost.
+        EXPECT_TRUE(form->ValuesShown());
+        EXPECT_FALSE(Holds(form->status, "Bank 2 in 2.3")) << form->status;
+        EXPECT_FALSE(Holds(form->status, "not shown: type them")) << form->status;
+        for (int r : {72, 73, 74, 76, 77, 78}) EXPECT_EQ(form->boxes.DecBox(r), "999") << r;
+        for (int r : {3, 4, 5, 7}) EXPECT_EQ(form->boxes.DecBox(r), "0.00") << r;
+        EXPECT_EQ(form->boxes.DecBox(8), "0");
+        std::vector<std::string> shown(113);
+        for (int r = 1; r <= 112; ++r) shown[r] = form->boxes.DecBox(r);
         EXPECT_TRUE(form->SaveToDisk()) << form->status;
+        // The save writes exactly what the rows showed.
+        for (int r = 1; r <= 112; ++r) {
+            const DecisionRow& row = p.gs.decisions.gdecrows(r);
+            if (row.DecisionNumber <= 0) continue;
+            const float saved = std::bit_cast<float>(FileBits(game.DecisionFile(), 2, 7, row.DecisionNumber));
+            EXPECT_EQ(FormatNumber(double(saved) * double(row.Scale), row.Format), shown[r]) << r;
+        }
         // The block is entered now: shown, its other rates not given, its bank not green.
         EXPECT_TRUE(form->ValuesShown());
         EXPECT_EQ(form->boxes.DecBox(prime), typed);
