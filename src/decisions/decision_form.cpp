@@ -86,8 +86,8 @@ void DecisionForm::InitDecisionForm() {
 }
 
 // Green when the bank's five loan rates are all given, dark red otherwise: a run stops at a
-// bank whose rates are missing, or whose decisions a cut of the file took or hold a value that is
-// no number (a NaN rate is no rate given).
+// bank whose rates are missing, or whose decisions a cut of the file took or hold a value no entry
+// could give (a NaN rate is no rate given, nor is a prime rate of 150).
 void DecisionForm::ColourBank(int b) {
     // Decisions not known are not known to lack their rates either.
     if (!FileValuesShown()) {
