@@ -12,6 +12,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "commands/run_game.h"
 #include "decisions/decision_file_damage.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/file_read.h"
@@ -400,7 +401,8 @@ bool MainCommands::RefreshGames() {
 
 std::string MainCommands::GameFilesNote(WriteAdvice* advice) const {
     // A game left before the highest quarter it was run to (by a reprint) says so every time.
-    std::string note = RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle);
+    std::string note = RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle,
+                                      LostDecisionBlocks(gs_), gs_.model.ggamebanks);
     note = WithNote(WithNote(note, MissingHistoryNote(gs_)), CutShortNote(gs_));
     advice->Add(gs_.settings.gdataadvice);
     note = WithNote(note, UnreadableDecisionNote(gs_, advice));

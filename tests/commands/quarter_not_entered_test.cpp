@@ -93,8 +93,8 @@ TEST(QuarterNotEnteredTest, AQuarterAfterTheLastRunThatACutTookIsToldWithEnterDe
 }
 
 // A game run to 3.4 whose file was cut at the end of 3.1: the line after a Run of 3.1 and after its
-// print names 3.1 as the last quarter that can run and 3.2 to 3.4 as lost, with the way back, and
-// never sends the teacher on to 4.1, whose Run would fail.
+// print, and the start after them, name 3.1 as the last quarter that can run and 3.2 to 3.4 as lost,
+// with the way back, and never send the teacher on to 4.1, whose Run would fail.
 TEST(QuarterNotEnteredTest, TheLineAfterARunAndAPrintNamesTheLastQuarterThatCanRunAndTheQuartersLost) {
     test::FixtureGame game("cut_at_quarter_end",
                            {.banks = 2, .currentCycle = 13, .decidedThrough = 12, .highCycle = 12});
@@ -119,6 +119,10 @@ TEST(QuarterNotEnteredTest, TheLineAfterARunAndAPrintNamesTheLastQuarterThatCanR
     p.commands.PrintReports();
     EXPECT_TRUE(status.starts_with("Finished Running Reports 3.1")) << status;
     EXPECT_TRUE(Holds(status, next)) << status;
+    EXPECT_FALSE(Holds(status, "type 4.1")) << status;
+    // The start says the same of the game standing there.
+    p.commands.Startup();
+    EXPECT_TRUE(Holds(status, next.substr(1))) << status;  // the line's first word is capitalised
     EXPECT_FALSE(Holds(status, "type 4.1")) << status;
     // The line is right: a Run of the next quarter fails at the first quarter lost.
     ASSERT_TRUE(p.commands.PeriodLeave("3.2"));
