@@ -48,11 +48,18 @@ std::string DecisionForm::ReadStatusText() const {
     // the file holds them, marked, to be typed over.
     if (const std::string cut = CutShortStatus(); !cut.empty()) {
         const int banks = model_.setup.ggamebanks;
-        const bool lost = !LostBlocks(model_.cycles, table_, banks).empty();
-        const bool marked = !DamagedBlocks(model_.cycles, table_, banks).empty();
+        bool hidden = !LostBlocks(model_.cycles, table_, banks).empty(), marked = false;
+        for (const DecisionBlock& b : DamagedBlocks(model_.cycles, table_, banks)) {
+            const bool noNumber =
+                BlockHoldsNoNumber(&table_.gdecbuf(DecisionBlockStart(b.year, b.quarter, b.bank)));
+            hidden = hidden || noNumber;
+            marked = marked || !noNumber;
+        }
+        // A file that lost only the places of banks this game does not have lost nothing to type.
+        if (!hidden && !marked) return cut + "; Save to Disk writes it whole";
         // Here the teams' papers are typed in, the way back named first.
-        return cut + ": " + (lost ? "the decisions lost are not shown" : "") +
-               (lost && marked ? ", and " : "") +
+        return cut + ": " + (hidden ? "the decisions lost or holding no number are not shown" : "") +
+               (hidden && marked ? ", and " : "") +
                (marked ? "the values no entry could give are marked in their rows" : "") +
                ". Type them here from the teams' papers, or " + kRestoreDecisionsFromBackup +
                " and Revert to Saved; Save to Disk writes what is typed here, and keeps the rest as the file "
