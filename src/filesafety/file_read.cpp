@@ -118,10 +118,6 @@ UniqueFd OpenSpotToRead(const GameFileSpot& spot) {
         ::openat(spot.FolderFd(), spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
 }
 
-}  // namespace
-
-namespace {
-
 // Why a file that changed all through a second of reads was not read.
 std::string NeverSettledReason() {
     return "it changed all through a second of reads, as a program that takes no lock of it writes it, and "
