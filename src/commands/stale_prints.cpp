@@ -205,10 +205,13 @@ PrintedCsv PrintOf(const GameState& opened, const DecisionTable& image, int cycl
 // another check used the same key is kept once.
 class KeptPrints {
   public:
+    // The print of the quarter, laid out here (*laidOut counts it) unless it is kept.
     std::shared_ptr<const PrintedCsv> Of(const GameState& opened, const DecisionTable& image, int cycle,
-                                         const ReportFileNaming& naming, const ReportPrinterChoice& choice) {
+                                         const ReportFileNaming& naming, const ReportPrinterChoice& choice,
+                                         int* laidOut) {
         PrintKey key(opened, image, cycle, naming, choice);
         if (auto kept = Find(key.Bytes())) return kept;
+        ++*laidOut;
         // Laid out outside the lock: a check of another thread is not held up by this one's.
         auto printed = std::make_shared<const PrintedCsv>(PrintOf(opened, image, cycle, naming, choice));
         const std::lock_guard lock(mutex_);
@@ -247,11 +250,12 @@ KeptPrints& Kept() {
 
 // Whether the CSV files of the banks given hold what a print of the quarter writes now. False when
 // one differs; true when all agree or the replay fails (nothing to compare with). A bank beyond
-// those in play, or a file that cannot be read, is not compared.
+// those in play, or a file that cannot be read, is not compared. *laidOut counts the print where it
+// was laid out here, not kept.
 bool CsvFilesAgree(const GameState& opened, const DecisionTable& image, const ReportPrinterChoice& choice,
                    int cycle, const std::vector<int>& banks, const ReportFileNaming& naming,
-                   const ReportFiles& reports) {
-    const std::shared_ptr<const PrintedCsv> kept = Kept().Of(opened, image, cycle, naming, choice);
+                   const ReportFiles& reports, int* laidOut) {
+    const std::shared_ptr<const PrintedCsv> kept = Kept().Of(opened, image, cycle, naming, choice, laidOut);
     const PrintedCsv& printed = *kept;
     if (!printed.replayed) return true;
     for (const int b : banks) {
@@ -358,7 +362,7 @@ std::optional<StalePrints> FindStalePrints(const StalePrintsAsk& ask, const std:
             if (read.gdecread != DecisionFileRead::Read) return StalePrints{};
         }
         if (!CsvFilesAgree(*opened, *image, choice, cycle, files.csvBanks,
-                           {name, opened->model.gcyclelabel(cycle)}, reports))
+                           {name, opened->model.gcyclelabel(cycle)}, reports, &stale.laidOut))
             stale.changed.push_back(cycle);
     }
     return stale;

@@ -27,6 +27,9 @@ struct StalePrints {
     // What takes away the entries csvNamesTaken names, run by whoever may remove them: the command
     // the line that shows the note ends with.
     WriteAdvice takenAdvice;
+    // How many quarters' prints this check laid out anew: a quarter whose print is kept from an
+    // earlier check (nothing it is made from changed since) is compared with the files, not laid out.
+    int laidOut = 0;
 };
 
 // What the check is asked about: the open game as the window holds it, copied, so that the check

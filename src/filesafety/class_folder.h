@@ -42,10 +42,6 @@ struct GameFilePlace {
 };
 // (PlaceGameFile, game_file_spot.h, resolves it, by descriptors, with the folder it lies in.)
 
-// How many times the place of a game file was resolved from a path (PlaceGameFile) in this
-// process, by any caller: for tests that check a command resolves it once.
-long GameFilePlacesResolved();
-
 // Whether account uid may write the file or folder whose status is st, open at fd (any descriptor
 // of it, O_PATH too: its access list is asked of that file itself, never of a name): root, its owner
 // while the owner's bits let it, a member of its group or of a group its access list names while the

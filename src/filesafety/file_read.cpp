@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
@@ -22,6 +23,34 @@
 
 namespace tlx {
 
+namespace {
+
+// Whether this user's link at name in the folder open at folderFd leads to nothing: its text is
+// walked from that folder a folder at a time (WalkToLast: this user's links followed, no one
+// else's), and the entry at the end looked at as it stands there, each further link of this user's
+// walked so in turn (at most 40). Nothing is opened or read there, and no path is looked up again.
+bool LeadsToNothing(int folderFd, const std::string& name) {
+    UniqueFd from(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    std::string at = name;
+    char text[4096];
+    for (int links = 0; from && links < 40; ++links) {
+        struct stat st {};
+        if (at.empty()) return false;  // the folder the walk ended in stands
+        if (::fstatat(from.get(), at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+        if (!S_ISLNK(st.st_mode) || !LinkMayBeFollowed(st.st_uid)) return false;
+        const ssize_t n = ::readlinkat(from.get(), at.c_str(), text, sizeof text - 1);
+        if (n < 0) return false;
+        WalkEnd end;
+        if (WalkToLast(from.get(), std::string(text, static_cast<size_t>(n)), &end) != 0)
+            return errno == ENOENT;
+        from = std::move(end.folderFd);
+        at = end.name;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string LinkTargetMissing(const GameFileSpot& spot) {
     // What stands at the spot's name is looked at in the spot's folder, without following it; the
     // words of the message are the path's.
@@ -29,8 +58,8 @@ std::string LinkTargetMissing(const GameFileSpot& spot) {
     if (spot.FolderFd() < 0 || spot.name.empty() ||
         ::fstatat(spot.FolderFd(), spot.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
         return "";
-    // Only whether its target stands is asked (nothing is opened or read there), from the folder held.
-    if (::fstatat(spot.FolderFd(), spot.name.c_str(), &st, 0) == 0 || errno != ENOENT) return "";
+    // Only whether its target stands is asked, from the folder held.
+    if (!LeadsToNothing(spot.FolderFd(), spot.name)) return "";
     char text[4096];
     const ssize_t n = ::readlinkat(spot.FolderFd(), spot.name.c_str(), text, sizeof text - 1);
     const std::string target = n >= 0 ? std::string(text, static_cast<size_t>(n)) : "";
@@ -89,17 +118,26 @@ UniqueFd OpenSpotToRead(const GameFileSpot& spot) {
         ::openat(spot.FolderFd(), spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
 }
 
+// Why a file that changed all through a second of reads was not read.
+std::string NeverSettledReason() {
+    return "it changed all through a second of reads, as a program that takes no lock of it writes it, and "
+           "a copy taken meanwhile may be torn: it was not read; it can be once that program has finished";
+}
+
 }  // namespace
 
-bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, uint64_t* size, bool* missing) {
+bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, uint64_t* size, bool* missing,
+                  const std::function<void()>& whileRead) {
     if (missing) *missing = false;
     // While a file is written in place, and after such a write was cut off, the whole new contents
-    // lie beside it: they are the file. The file is opened and its state taken before they are
-    // looked for: a write in place puts them there before it changes a byte, so a write that had
-    // begun by then is found by them, and one that begins later changes the file's time or size
-    // before the read ends, or shows as such contents appearing: the read is then made again.
-    // Under a shared hold of the file's lock no write in place can begin during the read: the
-    // contents beside the file are looked for once, before it.
+    // lie beside it: they are the file. Under a shared hold of the file's lock, kept to the end of
+    // the read, no write in place can begin: they are looked for once, before the file is read, and
+    // the file is read once. Where the hold cannot be had (no lock file yet, a save under way, a file
+    // system without locks) the file is opened and its state taken before they are looked for: a
+    // write in place puts them there before it changes a byte, so a write that had begun by then is
+    // found by them, and one that begins later changes the file's time or size before the read ends,
+    // or shows as such contents appearing: the read is then made again. A file that never holds
+    // still is not read at all (kNeverSettled): a torn copy of it is no game.
     const SharedFileLock noWriteInPlace(spot);
     std::string out;
     struct stat st {};
@@ -124,18 +162,22 @@ bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, ui
             return false;
         }
         struct stat after {};
-        const bool read =
-            opened && ReadOpenFile(fd.get(), limit, &out, &st) && ::fstat(fd.get(), &after) == 0;
+        bool read = opened && ReadOpenFile(fd.get(), limit, &out, &st);
+        if (whileRead) whileRead();
+        read = read && ::fstat(fd.get(), &after) == 0;
         fd.reset();
         if (!read) return false;
+        if (noWriteInPlace.Held()) break;
         std::string fresh;
         const bool steady = after.st_size == before.st_size &&
                             after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-                            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
-                            (noWriteInPlace.Held() || !InPlaceContents(spot, &fresh));
-        // A colleague's save takes some milliseconds, and a file is steady between saves: a file
-        // still changing under a second of reads is given as last read.
-        if (steady || (attempt >= 3 && std::chrono::steady_clock::now() >= giveUp)) break;
+                            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && !InPlaceContents(spot, &fresh);
+        if (steady) break;
+        // A colleague's save takes some milliseconds, and a file is steady between saves.
+        if (attempt >= 3 && std::chrono::steady_clock::now() >= giveUp) {
+            errno = kNeverSettled;
+            return false;
+        }
     }
     if (size) *size = static_cast<uint64_t>(st.st_size);
     *bytes = std::move(out);
@@ -164,6 +206,10 @@ std::string UnreadableReason(const GameFileSpot& spot) {
         reason = std::strerror(EISDIR);
     else if (!S_ISREG(st.st_mode))
         reason = "not a regular file";
+    else if (std::string ignored; static_cast<uint64_t>(st.st_size) <= kMaxWholeFileBytes &&
+                                  !ReadFileHead(spot, kMaxWholeFileBytes, &ignored, nullptr) &&
+                                  errno == kNeverSettled)
+        reason = NeverSettledReason();
     else if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes)
         // No game file grows this large: it was filled by something else, and only a copy of it
         // from before that brings the games back.

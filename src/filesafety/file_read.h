@@ -1,9 +1,12 @@
 // Reading game files whole: a file being written in place, or whose write in place was cut off,
-// reads as the whole new contents beside it; a file that changes during the read is read again.
+// reads as the whole new contents beside it; no write in place begins during a read where the
+// file's lock can be held, and elsewhere a file that changes during the read is read again.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "filesafety/game_file_spot.h"
@@ -21,8 +24,15 @@ namespace tlx {
 bool ReadFileContents(const GameFileSpot& spot, std::string* bytes, bool* missing = nullptr);
 
 // As ReadFileContents, but reads at most limit bytes; size, when given, is the file's whole size.
+// The read holds the file's lock shared where it can have it at once (SharedFileLock), from before
+// it looks for the contents of a write in place until its last look at the file, so that no write in
+// place of the program begins meanwhile; where it cannot, a file that still changes under a second
+// of reads is not read: false with errno kNeverSettled (UnreadableReason says so). whileRead, when
+// given, is called once the file's bytes are read, before the read's last look at the file (a test's
+// seam).
+constexpr int kNeverSettled = EBUSY;
 bool ReadFileHead(const GameFileSpot& spot, size_t limit, std::string* bytes, uint64_t* size,
-                  bool* missing = nullptr);
+                  bool* missing = nullptr, const std::function<void()>& whileRead = {});
 
 // When the spot's path is a symbolic link whose target is missing: "<path> is a link to
 // '<target>', which is missing". Empty otherwise.
@@ -39,8 +49,9 @@ std::string LinkTargetMissing(const GameFileSpot& spot);
 std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice = nullptr);
 
 // Why the file at spot, which is there, cannot be read ("Permission denied", "Is a directory", the
-// message of UnfollowedLink, a size above kMaxWholeFileBytes); empty when it can be read or is
-// missing. It is opened as a read opens it, by its name in the spot's folder.
+// message of UnfollowedLink, a size above kMaxWholeFileBytes, a file that never held still while
+// it was read); empty when it can be read or is missing. It is opened as a read opens it, by its
+// name in the spot's folder.
 std::string UnreadableReason(const GameFileSpot& spot);
 
 // The same said whole, of the file at spot that what names: UnfollowedLink's message (advice, when

@@ -72,9 +72,11 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     }
     const std::filesystem::path& target = spot.real;
     if (target.filename().empty()) return std::strerror(EISDIR);
-    // What stands at the file's name is looked at in its folder, opened once for the whole save.
+    // What stands at the file's name is looked at in its folder, opened once for the whole save, as
+    // it stands there: a link put there since the walk is replaced by the save, never written through.
     struct stat there {};
-    const bool found = spot.FolderFd() >= 0 && ::fstatat(spot.FolderFd(), spot.name.c_str(), &there, 0) == 0;
+    const bool found = spot.FolderFd() >= 0 &&
+                       ::fstatat(spot.FolderFd(), spot.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
     // A folder that took the file's name would only make the rename fail with "Is a directory".
     if (found && S_ISDIR(there.st_mode)) {
         advice->said = true;
@@ -86,7 +88,7 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     // only need the folder to be writable. Nor is it for root, whom access() lets write any file:
     // a file without a write bit for anyone was frozen on purpose. What to do is said about the
     // folder when this user may not write there either, else about the file.
-    if (found && ::faccessat(spot.FolderFd(), spot.name.c_str(), W_OK, 0) != 0) {
+    if (found && ::faccessat(spot.FolderFd(), spot.name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0) {
         const int err = errno;
         std::string said = FolderWriteAdvice(err, spot.FolderFd(), spot.folder.string(), advice);
         if (said.empty() && (err == EACCES || err == EPERM))

@@ -4,11 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <utility>
 
 #include "filesafety/file_io.h"
+#include "filesafety/program_folder_hold.h"
 #include "filesafety/told_from_above.h"
 
 namespace tlx {
@@ -22,7 +22,6 @@ GameFileSpot::GameFileSpot(GameFileSpot&& other) noexcept
       folderError(other.folderError),
       exists(other.exists),
       st(other.st),
-      steps(other.steps),
       outsidersRefused(other.outsidersRefused),
       heldFolder_(std::move(other.heldFolder_)),
       readable_(other.readable_) {}
@@ -45,9 +44,22 @@ void GameFileSpot::LookAgain() {
 
 namespace {
 
-std::atomic<long> foldersOpened{0};
+thread_local CountedWalks* counting = nullptr;
 
 }  // namespace
+
+CountedWalks::CountedWalks() : outer_(counting) {
+    counting = this;
+}
+
+CountedWalks::~CountedWalks() {
+    counting = outer_;
+}
+
+// A walk made while a test counts: a place resolved from a path, or a folder opened alone.
+void CountWalk(bool place) {
+    for (CountedWalks* c = counting; c != nullptr; c = c->outer_) (place ? c->places_ : c->folders_) += 1;
+}
 
 GameFileSpot GameFileSpot::Again() const {
     GameFileSpot again;
@@ -78,7 +90,7 @@ void NameColleaguesLink(GameFilePlace* place, const ColleaguesLink& other) {
 }  // namespace
 
 GameFileSpot OpenGameFolder(const std::filesystem::path& folder) {
-    ++foldersOpened;
+    CountWalk(false);
     GameFileSpot spot;
     spot.folder = folder.empty() ? std::filesystem::path(".") : folder;
     spot.real = spot.folder;
@@ -116,8 +128,6 @@ GameFileSpot SpotInFolder(const GameFileSpot& folder, const std::string& name) {
 }
 
 namespace {
-
-std::atomic<long> placesResolved{0};
 
 // The path of the folder open at fd, as the system keeps it for that very descriptor: words for a
 // message and for the spot's paths, never looked up again.
@@ -158,12 +168,8 @@ void TakeFolder(GameFileSpot* spot, UniqueFd pathFd, bool* readable) {
 
 }  // namespace
 
-long GameFilePlacesResolved() {
-    return placesResolved.load();
-}
-
 GameFileSpot PlaceGameFile(const std::string& path) {
-    ++placesResolved;
+    CountWalk(true);
     return PlaceFrom(AT_FDCWD, path, path);
 }
 
@@ -205,12 +211,14 @@ bool FollowOwnLinks(int linkFolderFd, const std::string& said, WalkEnd* to, Coll
 
 // Whether the folder open at fd, where a link leads, lies within the link's own folder (open at
 // linkFolderFd, or below it) or the program folder: a link put in a folder the whole class may
-// write must not aim a save at someone's own files.
+// write must not aim a save at someone's own files. The program folder is the one the start holds;
+// only one no start held (a test's scratch folder) is opened at its path.
 bool WithinLinksReach(int fd, int linkFolderFd) {
     if (AtOrBelow(fd, linkFolderFd)) return true;
     const std::string told = ToldProgramFolder();
     if (told.empty()) return false;
-    const UniqueFd home(::open(told.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd home = HeldProgramFolder(told);
+    if (!home) home = UniqueFd(::open(told.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     return home && AtOrBelow(fd, home.get());
 }
 
@@ -271,7 +279,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 }  // namespace
 
 GameFileSpot PlaceFrom(int start, const std::string& walked, const std::string& path) {
-    ++foldersOpened;
+    CountWalk(false);
     GameFileSpot spot;
     spot.path = path;
     // The path is walked once, a folder at a time through descriptors: another account's link
@@ -316,10 +324,6 @@ FileOrFolder FileOrItsFolder(const GameFileSpot& spot) {
     }
     found.known = true;
     return found;
-}
-
-long GameFileFoldersOpened() {
-    return foldersOpened.load();
 }
 
 }  // namespace tlx

@@ -14,8 +14,6 @@
 
 namespace tlx {
 
-class SaveSteps;
-
 struct GameFileSpot {
     std::string path;              // the path the command named the file by
     GameFilePlace place;           // where that path leads (a link followed or not, who made it)
@@ -25,9 +23,6 @@ struct GameFileSpot {
     int folderError = 0;           // why it could not be (errno)
     bool exists = false;           // a regular file stands at name (not through a link)
     struct stat st {};             // its status when the spot was taken, or last looked at
-    // Who watches the steps of a save of this spot (a test's observer, handed to that save alone);
-    // none: the steps pass unwatched. Not taken by Again.
-    SaveSteps* steps = nullptr;
     // Whether a file an account outside the folder's class made at name is never written into (a
     // report's file): the replace refuses it where it writes, as OutsidersReportFile says.
     bool outsidersRefused = false;
@@ -108,8 +103,24 @@ struct FileOrFolder {
 };
 FileOrFolder FileOrItsFolder(const GameFileSpot& spot);
 
-// How many times a game file's folder was opened from a path (PlaceGameFile, OpenGameFolder) in
-// this process: for tests that check a command opens it once and then works in it by names.
-long GameFileFoldersOpened();
+// What a test counts of the walks this thread makes while it lives (and while one it made inside it
+// lives too): the places of game files resolved from a path (PlaceGameFile) and the folders opened by
+// a walk (PlaceGameFile, PlaceFrom, OpenGameFolder), to check that a command resolves a file's place
+// once and then works in its folder by names. Walks of other threads are not counted.
+class CountedWalks {
+  public:
+    CountedWalks();
+    ~CountedWalks();
+    CountedWalks(const CountedWalks&) = delete;
+    CountedWalks& operator=(const CountedWalks&) = delete;
+    long Places() const { return places_; }
+    long Folders() const { return folders_; }
+
+  private:
+    friend void CountWalk(bool place);
+    CountedWalks* outer_;
+    long places_ = 0;
+    long folders_ = 0;
+};
 
 }  // namespace tlx

@@ -30,6 +30,15 @@ void AddOnce(std::vector<Id>* to, Id id) {
     if (std::find(to->begin(), to->end(), id) == to->end()) to->push_back(id);
 }
 
+// The path of the folder open at fd, as the system keeps it for that very descriptor: words for a
+// message, never looked up again.
+std::string ShownPathOf(int fd) {
+    std::error_code ec;
+    const std::filesystem::path shown =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    return ec ? std::string() : shown.string();
+}
+
 // The accounts whose reach is asked for writers: every one of them, and an account no one has
 // where everyone may write, or where who may is not known.
 std::vector<uid_t> Asked(const FileWriters& writers) {
@@ -109,39 +118,53 @@ NamedFolderReach ReachOfNamedFolder(const FileWriters& writers, const std::strin
         reach.linkTarget = link.target;
         return reach;
     }
-    // The folder free of links; where it is missing, the nearest folder above it that stands, in
-    // which it would be made.
-    std::error_code ec;
-    fs::path target = fs::weakly_canonical(path, ec);
-    if (ec) target = fs::path(path).lexically_normal();
-    while (target.has_relative_path() && target.filename().empty()) target = target.parent_path();
+    // The folder reached by a walk of the path, a folder at a time through descriptors (this user's
+    // links followed); where it is missing, the nearest folder above it that stands, in which it
+    // would be made.
+    fs::path up = fs::path(path).lexically_normal();
     unsigned last = kMayRead | kMayWrite | kMayPass;
-    while (target.has_relative_path() && !fs::is_directory(fs::symlink_status(target, ec))) {
-        target = target.parent_path();
+    UniqueFd reached;
+    for (;;) {
+        while (up.has_relative_path() && up.filename().empty()) up = up.parent_path();
+        reached = OpenFolderWalked(up.empty() ? "." : up.string(), false, nullptr);
+        if (reached || up.empty() || !up.has_relative_path()) break;
+        up = up.parent_path();
         last = kMayWrite | kMayPass;
     }
-    const std::vector<uid_t> asked = Asked(writers);
-    // Every folder on the way is passed, the last one read and written.
-    std::vector<fs::path> way;
-    for (fs::path up = target;; up = up.parent_path()) {
-        way.insert(way.begin(), up);
-        if (!up.has_relative_path()) break;
+    // Every folder on the way is passed, the last one read and written: the way is climbed from the
+    // folder reached by "..", as the folders stand, to the top.
+    std::vector<UniqueFd> way;
+    if (reached) way.push_back(std::move(reached));
+    for (int steps = 0; !way.empty() && steps < 4096; ++steps) {
+        UniqueFd above(::openat(way.back().get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat at {
+        }, aboveSt{};
+        if (!above || ::fstat(above.get(), &aboveSt) != 0 || ::fstat(way.back().get(), &at) != 0 ||
+            (aboveSt.st_dev == at.st_dev && aboveSt.st_ino == at.st_ino))
+            break;
+        way.push_back(std::move(above));
     }
-    for (const fs::path& step : way) {
-        const UniqueFd fd(::open(step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const std::vector<uid_t> asked = Asked(writers);
+    for (size_t i = way.size(); i-- > 0;) {
         struct stat st {};
-        const bool end = step == target;
+        const bool end = i == 0;
+        const bool looked = ::fstat(way[i].get(), &st) == 0;
         for (const uid_t uid : asked) {
-            if (fd && ::fstat(fd.get(), &st) == 0 && AccountMay(uid, st, fd.get(), end ? last : kMayPass))
-                continue;
+            if (looked && AccountMay(uid, st, way[i].get(), end ? last : kMayPass)) continue;
             reach.usable = false;
             reach.outsider = uid == kAnyAccount ? "every account" : AccountName(uid);
-            reach.folder = step.string();
+            reach.folder = ShownPathOf(way[i].get());
             reach.stop = !end              ? NamedFolderReach::kPass
                          : last & kMayRead ? NamedFolderReach::kReadWrite
                                            : NamedFolderReach::kMake;
             return reach;
         }
+    }
+    if (way.empty()) {
+        reach.usable = false;
+        reach.outsider =
+            asked.empty() || asked.front() == kAnyAccount ? "every account" : AccountName(asked.front());
+        reach.folder = path;
     }
     return reach;
 }

@@ -139,4 +139,17 @@ bool PrepareProgramFolder(const std::string& folder, std::string* error, bool* m
     return false;
 }
 
+std::optional<WayOut> OwnReadOnlyFolderWayOut(int folderFd, const std::string& shown) {
+    struct stat st {};
+    if (folderFd < 0 || ::fstat(folderFd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & S_IWUSR) != 0)
+        return std::nullopt;
+    WayOut way;
+    way.actor = WayOut::kSelf;
+    way.who = "this user";
+    way.what = "make it writable again";
+    way.command = "chmod u+w " + ShellQuoted(shown);
+    return way;
+}
+
 }  // namespace tlx

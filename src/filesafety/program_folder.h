@@ -4,7 +4,10 @@
 // every game of this user's into a folder of that colleague's choosing.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "filesafety/write_advice.h"
 
 namespace tlx {
 
@@ -16,5 +19,11 @@ namespace tlx {
 // the folder's name or at a folder's above it, with the command that moves it aside, or the
 // system's reason a folder could not be made, with the command that lets it be.
 bool PrepareProgramFolder(const std::string& folder, std::string* error, bool* made = nullptr);
+
+// Where the folder open at folderFd (shown is its path, the words) is this user's own and its
+// owner's write bit is off (the teacher's own program folder made read-only, say): the way out that
+// gives it back, chmod u+w on it, run by this user. None otherwise: another's folder, or one this
+// user's own bits let write.
+std::optional<WayOut> OwnReadOnlyFolderWayOut(int folderFd, const std::string& shown);
 
 }  // namespace tlx

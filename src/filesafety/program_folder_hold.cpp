@@ -12,6 +12,7 @@
 
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_copy.h"
+#include "filesafety/unique_fd.h"
 
 namespace tlx {
 
@@ -23,10 +24,11 @@ std::mutex& HoldLock() {
 }
 
 // The held folder: its path, written plainly (absolute, no "." or "..", no trailing "/"), and its
-// identity once it was found.
+// identity and a descriptor of it (to pass through only) once it was found.
 struct Hold {
     std::string path;
     std::optional<FileIdentity> id;
+    UniqueFd fd;
 };
 Hold& Held() {
     static Hold held;
@@ -48,24 +50,21 @@ std::optional<FileIdentity> IdentityOf(int folderFd) {
     return id;
 }
 
-std::optional<FileIdentity> IdentityAt(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<FileIdentity> id = IdentityOf(fd);
-    ::close(fd);
-    return id;
+UniqueFd OpenedAt(const std::string& folder) {
+    return UniqueFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
-// The refusal for a file at path in folder, held as held, whose walk reached the folder now: empty
-// where they are one folder. A hold not yet found takes now.
-std::string Compared(const std::string& path, const std::string& folder,
-                     const std::optional<FileIdentity>& now) {
+// The refusal for a file at path in folder, held as held, whose walk reached the folder open at
+// nowFd: empty where they are one folder. A hold not yet found takes that folder.
+std::string Compared(const std::string& path, const std::string& folder, int nowFd) {
+    const std::optional<FileIdentity> now = IdentityOf(nowFd);
     if (!now) return "";
     const std::lock_guard<std::mutex> guard(HoldLock());
     Hold& held = Held();
     if (held.path.empty() || held.path != Plain(folder)) return "";
     if (!held.id) {
         held.id = now;
+        held.fd = UniqueFd(::fcntl(nowFd, F_DUPFD_CLOEXEC, 0));
         return "";
     }
     if (*held.id == *now) return "";
@@ -78,20 +77,29 @@ std::string Compared(const std::string& path, const std::string& folder,
 
 void HoldProgramFolder(const std::string& path) {
     const std::string plain = path.empty() ? "" : Plain(path);
-    std::optional<FileIdentity> id = plain.empty() ? std::nullopt : IdentityAt(plain);
+    UniqueFd fd = plain.empty() ? UniqueFd() : OpenedAt(plain);
+    std::optional<FileIdentity> id = IdentityOf(fd.get());
     const std::lock_guard<std::mutex> guard(HoldLock());
-    Held() = {plain, id};
+    Held() = {plain, id, id ? std::move(fd) : UniqueFd()};
+}
+
+UniqueFd HeldProgramFolder(const std::string& path) {
+    const std::lock_guard<std::mutex> guard(HoldLock());
+    const Hold& held = Held();
+    if (!held.fd || path.empty() || held.path != Plain(path)) return UniqueFd();
+    return UniqueFd(::fcntl(held.fd.get(), F_DUPFD_CLOEXEC, 0));
 }
 
 std::string MovedFolderRefusal(const GameFileSpot& spot) {
     if (spot.FolderFd() < 0) return "";
-    return Compared(spot.path, spot.folder.string(), IdentityOf(spot.FolderFd()));
+    return Compared(spot.path, spot.folder.string(), spot.FolderFd());
 }
 
 std::string MovedFolderRefusal(const std::string& path) {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (folder.empty()) folder = ".";
-    return Compared(path, folder.string(), IdentityAt(folder.string()));
+    const UniqueFd fd = OpenedAt(folder.string());
+    return Compared(path, folder.string(), fd.get());
 }
 
 bool NothingAtSpot(const GameFileSpot& spot) {

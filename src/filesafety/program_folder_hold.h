@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "filesafety/unique_fd.h"
+
 namespace tlx {
 
 struct GameFileSpot;
@@ -15,6 +17,11 @@ struct GameFileSpot;
 // before (start-up names it once; tests point the program at one scratch folder after another); a
 // folder missing now is held as the first write into it finds it.
 void HoldProgramFolder(const std::string& path);
+
+// Another descriptor of the folder held, to pass through only, where it is held for path (the
+// program folder as a layer above tells it) and was found; none otherwise (a test's scratch folder
+// that no start held, a folder missing when held that no write has found since).
+UniqueFd HeldProgramFolder(const std::string& path);
 
 // Why a write into the file at spot is refused: its folder's path is the held folder's and the
 // folder the walk reached is another one. Empty where it is the held folder, where no hold names

@@ -14,6 +14,7 @@
 #include "filesafety/file_lock.h"
 #include "filesafety/file_replace.h"
 #include "filesafety/in_place_finish.h"
+#include "filesafety/save_steps.h"
 #include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 
@@ -68,7 +69,7 @@ std::string OutsidersReportFile(const GameFileSpot& spot, const struct stat& st,
 bool WriteReportFile(const std::string& path, const std::string& bytes, std::string* error,
                      WriteAdvice* advice, InPlaceNotes* found, SaveSteps* steps) {
     GameFileSpot spot = PlaceGameFile(path);
-    spot.steps = steps;
+    const WatchedSaves watched(steps);
     // The replace looks at the file where it writes: as it stands when the new file is put in its
     // place, and through the descriptor a write in place writes by.
     spot.outsidersRefused = true;

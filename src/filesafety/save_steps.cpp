@@ -1,8 +1,7 @@
-// A save's steps as they pass where no one watches them.
+// A save's steps as they pass where no one watches them, and the observer a test hands its saves.
 #include "filesafety/save_steps.h"
 
 #include "filesafety/file_io.h"
-#include "filesafety/game_file_spot.h"
 
 namespace tlx {
 
@@ -14,13 +13,24 @@ bool SaveSteps::WriteInPlace(int fd, const std::string& bytes) {
 
 void SaveSteps::KeepingAside(int, const std::string&) {}
 
-SaveSteps& UnwatchedSave() {
-    static SaveSteps unwatched;
-    return unwatched;
+namespace {
+
+// A thread's own: a test's observer never meets a save of another thread.
+thread_local SaveSteps* watching = nullptr;
+
+}  // namespace
+
+WatchedSaves::WatchedSaves(SaveSteps* observer) : outer_(watching) {
+    if (observer != nullptr) watching = observer;
 }
 
-SaveSteps& StepsOf(const GameFileSpot& spot) {
-    return spot.steps != nullptr ? *spot.steps : UnwatchedSave();
+WatchedSaves::~WatchedSaves() {
+    watching = outer_;
+}
+
+SaveSteps& StepsOf(const GameFileSpot&) {
+    static SaveSteps unwatched;
+    return watching != nullptr ? *watching : unwatched;
 }
 
 }  // namespace tlx

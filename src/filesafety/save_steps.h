@@ -1,7 +1,7 @@
-// The steps of a save that its caller may watch and act at: a test hands an observer to the one
-// save it makes (GameFileSpot::steps), so that a colleague's move of folders, a failing disk or a
-// kill is tried at the very moment it names, and no other save of the process (another thread's,
-// a later one) meets it.
+// The steps of a save that a test may watch and act at: the test makes a WatchedSaves of its
+// observer around the one save it makes, so that a colleague's move of folders, a failing disk or a
+// kill is tried at the very moment it names, and no other save of the process (another thread's, a
+// later one) meets it. Without one the steps pass unwatched.
 #pragma once
 
 #include <string>
@@ -30,9 +30,21 @@ class SaveSteps {
     virtual void KeepingAside(int folderFd, const std::string& name);
 };
 
-// Where a spot has no observer: the steps pass unwatched, and a write in place is the system's.
-SaveSteps& UnwatchedSave();
-// The observer of the save of the file at spot: its own, else UnwatchedSave.
+// While it lives, the saves this thread makes are watched by observer (none: by the one made before
+// it on this thread, if any), and by the one made before it again once it goes.
+class WatchedSaves {
+  public:
+    explicit WatchedSaves(SaveSteps* observer);
+    ~WatchedSaves();
+    WatchedSaves(const WatchedSaves&) = delete;
+    WatchedSaves& operator=(const WatchedSaves&) = delete;
+
+  private:
+    SaveSteps* outer_;
+};
+
+// The observer of the save of the file at spot that this thread makes: the one a WatchedSaves
+// names, else the steps pass unwatched and a write in place is the system's.
 SaveSteps& StepsOf(const GameFileSpot& spot);
 
 }  // namespace tlx

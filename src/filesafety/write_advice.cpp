@@ -21,6 +21,7 @@
 #include "filesafety/class_folder.h"
 #include "filesafety/file_read.h"
 #include "filesafety/game_file_spot.h"
+#include "filesafety/program_folder.h"
 #include "filesafety/report_files.h"
 #include "filesafety/told_from_above.h"
 #include "filesafety/unique_fd.h"
@@ -341,6 +342,11 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
                    AccessListStopText(*stop, "make files in it") + ")";
     if (fix && !fix->joinGroup.empty())
         return kFolderWriteAdvice + dir + ": this user is not in its group " + fix->joinGroup;
+    // This user's own folder made read-only: its owner's bit given back is the way out.
+    if (const auto own = err == EROFS ? std::nullopt : OwnReadOnlyFolderWayOut(folderFd, dir)) {
+        if (advice) AddOnce(advice->waysOut, *own);
+        return kFolderWriteAdvice + dir + ": its owner, this user, may not write it";
+    }
     // A disk no one may write keeps the class's games readable only: they go with the teacher.
     const std::string copyFirst =
         err == EROFS ? ", after copying this folder's games into it, its hidden files too" : "";

@@ -1,9 +1,11 @@
 // Weighing a data folder that a settings file names against who may write that file.
 #include "gamefiles/data_folder_word.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <optional>
 
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
@@ -101,6 +103,60 @@ std::string Refusal(const GameSettings& settings, const ProfileSnapshot& file, i
            "only this user may write, may name it";
 }
 
+// The identity of the folder open at folderFd; none where none is open.
+std::optional<FileIdentity> IdentityOf(int folderFd) {
+    FileIdentity id;
+    if (folderFd < 0 || !IdentifyOpenFile(folderFd, &id)) return std::nullopt;
+    return id;
+}
+
+// Whether the folder now at the data folder's name (open at nowFd, -1 where none was reached) is
+// not the one that stood there when the folder was last found usable: it was replaced since.
+bool ReplacedSinceSeen(const GameSettings& settings, int nowFd) {
+    return settings.gdataseen && settings.gdataseenat == settings.gdatadir &&
+           IdentityOf(nowFd) != settings.gdataseen;
+}
+
+// The data folder's path as its line names it, without the "/" after its last name.
+std::string FolderNamed(const std::string& path) {
+    std::string named = path;
+    while (named.size() > 1 && named.back() == '/') named.pop_back();
+    return named;
+}
+
+// What stands at the folder's name named now, as it stands there (a link at the name, or another
+// account's link on the way to it, not followed): found by a walk to its folder.
+std::optional<FoundEntry> WhatStandsAt(const std::string& named) {
+    WalkEnd end;
+    ColleaguesLink other;
+    if (WalkToLast(AT_FDCWD, named, &end, &other) == 0)
+        return FoundEntryAt(end.folderFd.get(), end.name, named);
+    if (!other.Found()) return std::nullopt;
+    return FoundEntry{other.path, other.owner, false, false, other.mayRemove};
+}
+
+// The refusal of a data folder replaced at its name since it was found usable: what stands there
+// now and whose, with the command that moves it out of the way in *advice (run by whoever may),
+// since the line names the folder the game's files were in, which may be put back at its name.
+std::string ReplacedRefusal(const GameSettings& settings, int gamenumber, WriteAdvice* advice) {
+    const std::string game = TwoDigits(gamenumber), named = FolderNamed(settings.gdatadir);
+    *advice = {};
+    advice->said = true;
+    const std::optional<FoundEntry> there = WhatStandsAt(named);
+    std::string what = "nothing the program may use";
+    if (there) {
+        AddOnce(advice->removeFor, *there);
+        what = (there->path == named ? std::string() : "on the way to it, ") +
+               (there->folder ? "a folder of " : "a link of ") + AccountName(there->owner) + ", " +
+               ShownName(there->path);
+    }
+    return "game " + game + "'s data folder " + ShownName(named) +
+           " is not the folder the program found there: that folder was moved away and " + what +
+           " was put in its place, so nothing of game " + game +
+           " is read or written there; once that is moved out of the way the game's folder can be put back "
+           "at its name";
+}
+
 // The line of file that names the game's data folder, and its text; 0 where none names one.
 int DataFolderLine(const GameSettings& settings, const ProfileSnapshot& file, std::string* text) {
     const int line = file.Read() ? LineOfKey(file.Text(), settings.gsection, kDataFolderKey, text) : 0;
@@ -135,9 +191,17 @@ void WeighDataFolder(GameSettings& settings, const ProfileSnapshot& file, int ga
     if (line == 0 || DataFolderIsSettingsFolder(settings)) return;
     const FileWriters writers = WritersOf(file.Spot());
     const NamedFolderReach reach = ReachOfNamedFolder(writers, settings.gdatadir);
-    if (reach.usable) return;
+    ColleaguesLink link;
+    const UniqueFd now = OpenFolderWalked(settings.gdatadir, false, &link);
+    if (reach.usable) {
+        settings.gdataseenat = settings.gdatadir;
+        settings.gdataseen = IdentityOf(now.get());
+        return;
+    }
     settings.gdatarefusal =
-        Refusal(settings, file, gamenumber, line, text, writers, reach, &settings.gdataadvice);
+        ReplacedSinceSeen(settings, now.get())
+            ? ReplacedRefusal(settings, gamenumber, &settings.gdataadvice)
+            : Refusal(settings, file, gamenumber, line, text, writers, reach, &settings.gdataadvice);
 }
 
 std::string HeldDataFolderRefusal(const GameSettings& settings, int folderFd, int gamenumber,
@@ -156,6 +220,7 @@ std::string HeldDataFolderRefusal(const GameSettings& settings, int folderFd, in
     NamedFolderReach reach = ReachOfNamedFolder(writers, settings.gdatadir);
     if (reach.usable && folderFd >= 0) reach = ReachOfHeldFolder(writers, folderFd, settings.gdatadir);
     if (reach.usable) return "";
+    if (ReplacedSinceSeen(settings, folderFd)) return ReplacedRefusal(settings, gamenumber, advice);
     return Refusal(settings, file, gamenumber, line, text, writers, reach, advice);
 }
 

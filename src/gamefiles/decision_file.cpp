@@ -19,6 +19,7 @@
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
+#include "filesafety/save_steps.h"
 #include "filesafety/write_advice.h"
 #include "gamefiles/data_folder_word.h"
 #include "gamefiles/history_presets.h"
@@ -469,7 +470,7 @@ bool SaveChangedDecisionBlocks(const GameSettings& settings, DecisionTable& tabl
             status.gdecstatus = DecisionFileName(gamenumber) + " was not saved: " + refused;
             return false;
         }
-        spot.steps = steps;
+        const WatchedSaves watched(steps);
         if (const std::string other = NotTheFolderRead(spot, status, gamenumber); !other.empty()) {
             status.gdecstatus = other;
             return false;

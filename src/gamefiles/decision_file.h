@@ -17,6 +17,8 @@
 
 namespace tlx {
 
+class SaveSteps;
+
 constexpr int kDecisionFileBytes = 4 * kDecisionValues;
 constexpr int kDecisionsPerBank = kBlockDecisions;
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/write_advice.h"
 #include "gamefiles/options_model.h"
@@ -24,6 +25,11 @@ struct GameSettings {
     // where it is. Nothing of the game is read or written in a folder refused.
     std::string gdatarefusal;
     WriteAdvice gdataadvice;
+    // The folder that stood at gdatadir's name when it was last weighed and found usable (gdataseen
+    // is of that folder, gdataseenat the name it was found at): another folder or a link found there
+    // later was put in its place, and the line that names it is no longer the cause of a refusal.
+    std::string gdataseenat;
+    std::optional<FileIdentity> gdataseen;
     // "CurrentCycle" as this copy last read it from the game's section or wrote it there (none:
     // the key was missing). Another copy of the program has moved the game when the file holds
     // something else.

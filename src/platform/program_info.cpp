@@ -134,13 +134,21 @@ bool ProgramFolderMade() {
     return FolderMade();
 }
 
-void SetProgramFolderForTesting(const std::string& folder) {
+namespace {
+
+void NameFolder(const std::string& folder) {
     FolderMade() = false;
     FolderSetting() = WithoutTrailingSlash(folder);
 }
 
+}  // namespace
+
+void SetProgramFolderForTesting(const std::string& folder) {
+    NameFolder(folder);
+}
+
 void SetProgramFolder(const std::string& folder) {
-    SetProgramFolderForTesting(folder);
+    NameFolder(folder);
     // Every later write into the program folder is weighed against the folder as it stands now.
     HoldProgramFolder(ProgramFolder());
 }

@@ -32,9 +32,10 @@ std::string ProgramVersion();
 
 // Makes ProgramFolder return folder (trailing "/" removed; an empty text returns to the default).
 // Start-up sets it once, and the file layer holds the folder that stands there then: no later write
-// goes into another folder put at its path. Tests point it at one scratch folder after another,
-// which they make anew at the same path, and hold it themselves where a test moves it.
+// goes into another folder put at its path.
 void SetProgramFolder(const std::string& folder);
+// The same without the hold, for tests that point the program at one scratch folder after another,
+// which they make anew at the same path, and hold it themselves where a test moves it.
 void SetProgramFolderForTesting(const std::string& folder);
 // Whether this start made the program folder, which did not exist: start-up tells the teacher,
 // naming it, for a mistyped TELLERIX_HOME would otherwise look like lost games. SetProgramFolder

@@ -450,8 +450,10 @@ FormAcrossAMove SaveTwiceAcrossAMove(
 // The class folder is not sticky, so B may rename A's own folder in it. B's folder d holds the
 // class game's decisions and B's word in the settings file names it; A's form opens on it, and then
 // B moves d aside and puts A's private folder (or B's link to it) at its name. A's save, and A's
-// second Save, are refused with the start's refusal, the typed values stay in the form and no other
-// copy is blamed; nothing in A's private folder changes. A decision read after the Options
+// second Save, are refused, told as a folder replaced since the program found it, with what stands
+// there now and whose, and the command that moves it out of the way (never the line taken out, which
+// would lead the game away from its files); the typed values stay in the form and no other copy is
+// blamed; nothing in A's private folder changes. A decision read after the Options
 // dialog, and a Run, in the same state read nothing there.
 TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
     const test::KnownTeachers& t = test::SystemTeachers();
@@ -460,10 +462,10 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
     const struct {
         const char* name;
         const char* put;  // what B puts at d's name: "folder" (A's folder) or "link" (B's link to it)
-        const char* why;  // what the refusal says of the folder reached
+        const char* why;  // what the refusal says stands at d's name
     } rows[] = {
-        {"A's folder moved to d's name", "folder", "tlxteachb may not read and write that folder, so"},
-        {"B's link at d's name", "link", "it leads through tlxteachb's link "},
+        {"A's folder moved to d's name", "folder", "was moved away and a folder of tlxteacha, "},
+        {"B's link at d's name", "link", "was moved away and a link of tlxteachb, "},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -512,16 +514,18 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
         EXPECT_EQ(lines[0].find("data folder"), std::string::npos) << lines[0];
         EXPECT_EQ(lines[1], "form: ") << "the form opens on the class's folder";
         EXPECT_EQ(lines[2], "move: made");
-        const std::string refusal = "line 4 of the settings file " + ini + ", 'DATADIRECTORY=" + d.string() +
-                                    "', is the word of whoever may write that file (owner tlxteachb; ";
+        const std::string refusal = "DECIS01.TLX was not saved: game 01's data folder '" + d.string() +
+                                    "' is not the folder the program "
+                                    "found there: that folder ";
+        const std::string wayOut = std::string(row.put) == "folder"
+                                       ? "mv -n " + d.string() + " " + d.string() + ".moved"
+                                       : "rm " + d.string();
         for (size_t i : {3, 4}) {
             SCOPED_TRACE(lines[i]);
-            EXPECT_TRUE(
-                lines[i].starts_with(std::string(i == 3 ? "save" : "save again") +
-                                     ": DECIS01.TLX was not saved: game 01's data folder is not used: "));
-            EXPECT_NE(lines[i].find(refusal), std::string::npos);
+            EXPECT_TRUE(lines[i].starts_with(std::string(i == 3 ? "save: " : "save again: ") + refusal));
             EXPECT_NE(lines[i].find(row.why), std::string::npos);
-            EXPECT_NE(lines[i].find("take the line out with: sed -i '4{"), std::string::npos);
+            EXPECT_TRUE(lines[i].ends_with(" with: " + wayOut));
+            EXPECT_EQ(lines[i].find("sed -i"), std::string::npos);
             EXPECT_EQ(lines[i].find("another copy"), std::string::npos);
             EXPECT_EQ(lines[i].find("[the typed value went]"), std::string::npos);
         }
@@ -711,8 +715,8 @@ TEST(ColleaguesWordTest, ASaveUnderWayStaysInTheDataFolderItWalked) {
         const char* put;  // what B puts at d's name: "folder" (A's folder) or "link" (B's link to it)
         const char* why;  // what the refusal says of the folder reached
     } placed[] = {
-        {"folder", "tlxteachb may not read and write that folder, so"},
-        {"link", "it leads through tlxteachb's link "},
+        {"folder", "was moved away and a folder of tlxteacha, "},
+        {"link", "was moved away and a link of tlxteachb, "},
     };
     for (const auto& step : steps)
         for (const bool inPlace : {false, true})
@@ -780,10 +784,15 @@ TEST(ColleaguesWordTest, ASaveUnderWayStaysInTheDataFolderItWalked) {
                     std::memcpy(walked.data() + 4 * 4001, classBytes.data() + 4 * 4001, 4);
                 }
                 EXPECT_EQ(walked, classBytes) << lines[2];
-                const std::string refusal = "DECIS01.TLX was not saved: game 01's data folder is not used: ";
+                const std::string refusal = "DECIS01.TLX was not saved: game 01's data folder '" +
+                                            d.string() +
+                                            "' is not the folder the program found there: that folder ";
                 EXPECT_TRUE(lines[3].starts_with("save again: " + refusal)) << lines[3];
                 EXPECT_NE(lines[3].find(put.why), std::string::npos) << lines[3];
-                EXPECT_NE(lines[3].find("take the line out with: sed -i '4{"), std::string::npos) << lines[3];
+                EXPECT_TRUE(
+                    lines[3].ends_with(link ? " with: rm " + d.string()
+                                            : " with: mv -n " + d.string() + " " + d.string() + ".moved"))
+                    << lines[3];
                 for (size_t i : {2, 3}) {
                     EXPECT_EQ(lines[i].find("another copy"), std::string::npos) << lines[i];
                     EXPECT_EQ(lines[i].find("[the typed value went]"), std::string::npos) << lines[i];
@@ -807,8 +816,8 @@ TEST(ColleaguesWordTest, ADataFolderSwappedBetweenTheRunAndThePrintIsNotRead) {
         const char* put;
         const char* why;
     } rows[] = {
-        {"folder", "tlxteachb may not read and write that folder, so"},
-        {"link", "it leads through tlxteachb's link "},
+        {"folder", "was moved away and a folder of tlxteacha, "},
+        {"link", "was moved away and a link of tlxteachb, "},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string("B's ") + row.put + " put at d's name");
@@ -849,7 +858,10 @@ TEST(ColleaguesWordTest, ADataFolderSwappedBetweenTheRunAndThePrintIsNotRead) {
         EXPECT_EQ(lines[1], "move: made");
         EXPECT_TRUE(lines[2].starts_with("print: Finished Running Reports ")) << lines[2];
         EXPECT_NE(lines[2].find("the CSV files are in " + classDir.string()), std::string::npos) << lines[2];
-        EXPECT_NE(lines[2].find("game 01's data folder is not used: "), std::string::npos) << lines[2];
+        EXPECT_NE(lines[2].find("game 01's data folder '" + d.string() +
+                                "' is not the folder the program found there"),
+                  std::string::npos)
+            << lines[2];
         EXPECT_NE(lines[2].find(row.why), std::string::npos) << lines[2];
         EXPECT_EQ(lines[2].find("changed since the run"), std::string::npos) << lines[2];
         EXPECT_EQ(FolderState(link ? aOwn : d), privateBefore) << "A's private folder was touched";

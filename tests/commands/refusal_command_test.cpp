@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,6 +78,33 @@ std::string RunSaid(const fs::path& folder) {
     gs.catalogue.ggamenum(0) = 1;
     RunCommand(gs);
     return gs.model.grunfailed == 0 ? "ran" : gs.model.grunmessage;
+}
+
+// The class's data folder d of the game in folder, as B's program found it, moved away to d.away
+// and B's own private folder put at its name (by B's hand here, as any teacher of the class may
+// rename what the class folder holds), then a changed save as the decision form makes it: what it
+// says, with the command last, or "saved". Where the folder moved away stands alone, B puts it back
+// at its name first, as the message says to once what stood there is moved out of the way.
+std::string SaveAcrossAReplacedDataFolder(const fs::path& folder) {
+    const fs::path d = folder / "d", away = folder / "d.away", own = folder / "b_own";
+    std::error_code ec;
+    if (fs::exists(away) && !fs::exists(fs::symlink_status(d))) fs::rename(away, d);
+    test::Program p(folder);
+    p.commands.Startup();
+    GameState& gs = p.gs;
+    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 1);
+    if (!gs.decisionStatus.gdecstatus.empty())
+        return gs.decisionStatus.gdecstatus + gs.decisionStatus.gdecwriteadvice.Command();
+    if (fs::exists(own)) {
+        fs::rename(d, away, ec);
+        if (!ec) fs::rename(own, d, ec);
+        if (ec) return "the folders could not be swapped: " + ec.message();
+    }
+    DecisionImage base = CopyDecisionImage(gs.decisions);
+    gs.decisions.gdecbuf(DecisionBlockStart(2, 3, 1)) = 5;
+    if (!SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, 1, base, nullptr))
+        return gs.decisionStatus.gdecstatus + gs.decisionStatus.gdecwriteadvice.Command();
+    return "saved";
 }
 
 // The commands a message gives, as a teacher copies them: from after " with: " to the end of the
@@ -472,6 +500,28 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
         // the command is the administrator's to run (several people's steps in one line).
         std::optional<uid_t> folderOwner = std::nullopt;
         bool byAdministrator = false;
+        // What the row puts in the folder beyond the modes, as root, and whether the folder is the
+        // class's once the command has run (its group may write it, and keeps its new files).
+        std::function<void(const test::FixtureGame&)> prepare = nullptr;
+        bool classFolderAfter = true;
+        // Who the message says runs the command, where it is this teacher, not the owner.
+        bool byThisTeacher = false;
+    };
+    // The game's decisions in the class's data folder d, which the settings file names, and B's own
+    // private folder beside it.
+    const auto dataFolderAndOwn = [&](const test::FixtureGame& game) {
+        const fs::path d = game.Folder() / "d", own = game.Folder() / "b_own";
+        fs::create_directory(d);
+        fs::rename(game.DecisionFile(), d / "DECIS01.TLX");
+        test::Share(d / "DECIS01.TLX", a.uid, t.classGroup, 0664);
+        test::Share(d, a.uid, t.classGroup, 02775);
+        game.SetSetting("DATADIRECTORY", d.string());
+        RemoveLocks(game.Folder());
+        test::Share(game.SettingsFile(), a.uid, t.classGroup, 0664);
+        fs::create_directory(own);
+        std::ofstream(own / "NOTES.TXT") << "B's own notes";
+        test::Share(own / "NOTES.TXT", b.uid, b.gid, 0600);
+        test::Share(own, b.uid, b.gid, 0700);
     };
     const std::string ini = "FOLDER/GAMEINI.TLX", dec = "FOLDER/DECIS01.TLX";
     const Situation situations[] = {
@@ -513,6 +563,18 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
          t.classGroup, 0775, a.gid, 0664, a.gid, 0664, DecisionSaveSaid,
          "DECIS01.TLX could not be saved in FOLDER (Permission denied",
          "chgrp tlxclass " + dec + " " + ini + " && chmod g+s FOLDER", "saved", uid_t{0}, true},
+        // The teacher's own program folder, made read-only by its owner: the owner's bit given back.
+        {"this teacher's own program folder made read-only", b, b.gid, 0555, b.gid, 0644, b.gid, 0644,
+         DecisionSaveSaid,
+         "this user may not write in the folder FOLDER: its owner, this user, may not write it",
+         "chmod u+w FOLDER", "saved", std::nullopt, false, nullptr, false, true},
+        // The class's data folder, found usable, moved away and another folder put at its name: told as
+        // replaced, and the folder put there (B's own) moved out of the way, never the line taken out.
+        {"a data folder replaced at its name since the program found it", a, t.classGroup, 02775,
+         t.classGroup, 0664, t.classGroup, 0664, SaveAcrossAReplacedDataFolder,
+         "game 01's data folder 'FOLDER/d' is not the folder the program found there: that folder was moved "
+         "away and a folder of tlxteachb, 'FOLDER/d' was put in its place",
+         "mv -n FOLDER/d FOLDER/d.moved", "saved", std::nullopt, false, dataFolderAndOwn, true, true},
     };
     for (const Situation& s : situations) {
         SCOPED_TRACE(s.name);
@@ -520,6 +582,7 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
         const fs::path folder = game.Folder();
         LeaveGame(game, {s.folderOwner.value_or(s.owner.uid), s.folderGroup, s.folderMode},
                   {s.owner.uid, s.iniGroup, s.iniMode}, {s.owner.uid, s.decGroup, s.decMode});
+        if (s.prepare) s.prepare(game);
         std::string said;
         ASSERT_TRUE(test::AsUser(
             b, folder.parent_path(), [&] { return s.action(folder); }, &said));
@@ -531,8 +594,11 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
         EXPECT_TRUE(said.ends_with(command)) << said;
         // The colleague runs it as told, and the teacher tries again.
         const test::TestUser administrator{0, 0, {}};
-        ASSERT_EQ(
-            test::ShellAs(s.byAdministrator ? administrator : s.owner, folder.parent_path(), commands[0]), 0)
+        ASSERT_EQ(test::ShellAs(s.byAdministrator ? administrator
+                                : s.byThisTeacher ? b
+                                                  : s.owner,
+                                folder.parent_path(), commands[0]),
+                  0)
             << commands[0];
         std::string again;
         ASSERT_TRUE(test::AsUser(
@@ -541,6 +607,7 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
         EXPECT_EQ(again.find("Permission denied"), std::string::npos) << again;
         EXPECT_EQ(again.find(" with: "), std::string::npos) << again;
         // The folder lets the class in and keeps its new files in the class's group.
+        if (!s.classFolderAfter) continue;
         struct stat st {};
         ASSERT_EQ(::stat(folder.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 02070, 02070u) << std::oct << st.st_mode;

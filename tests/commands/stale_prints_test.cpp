@@ -2,10 +2,13 @@
 // files (each quarter's CSV files against a replay of it), after every Run, print and save of
 // decisions and at every start: a stale quarter stays named until it is printed again, a restart
 // forgets nothing, and no quarter is named that a print of today would leave as it is.
+#include "commands/stale_prints.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -162,6 +165,32 @@ TEST(StalePrintsTest, ACorrectionNamesOnlyTheQuartersItChanges) {
     t.game.SetDecision(3, 8, 6, was);
     t.Restart();
     ExpectStale(t.Status(), "");
+}
+
+// What a print of a quarter writes is kept under everything it is made from: a check with nothing
+// changed lays out no quarter; after a correction of 2.4 it lays out what is made from it, once; and
+// with the value put back, none (the prints made from it before are kept too).
+TEST(StalePrintsTest, ACheckLaysOutOnlyTheQuartersWhoseInputsChanged) {
+    Term t;
+    for (const char* q : {"2.3", "2.4"}) {
+        t.Run(q);
+        t.Print(q);
+    }
+    ExpectStale(t.Status(), "");
+    const auto laidOut = [&] {
+        const std::optional<StalePrints> stale = FindStalePrints(StalePrintsAskOf(t.p->gs));
+        return stale ? stale->laidOut : -1;
+    };
+    laidOut();  // whatever the commands' own checks left to lay out
+    EXPECT_EQ(laidOut(), 0) << "nothing changed, and the prints were laid out again";
+    const float was = t.game.Decision(3, 8, 6);
+    // Bank 3's prime rate of 2.4, by another copy say, to a value no other test of this process
+    // prints with (the prints are kept for the process).
+    t.game.SetDecision(3, 8, 6, was + 0.375f);
+    EXPECT_GE(laidOut(), 1) << "a print made from the changed value was not laid out";
+    EXPECT_EQ(laidOut(), 0) << "the prints made from the corrected 2.4 were not kept";
+    t.game.SetDecision(3, 8, 6, was);
+    EXPECT_EQ(laidOut(), 0) << "the print of 2.4 as it was before was not kept";
 }
 
 // An option that changes the figures (the economy, the starting position), saved after a

@@ -9,7 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -18,6 +21,7 @@
 #include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/in_place_trust.h"
+#include "filesafety/save_steps.h"
 #include "filesafety/write_failure.h"
 #include "support/copy_names.h"
 #include "support/test_paths.h"
@@ -111,6 +115,86 @@ TEST(FileReadTest, AReadThatAColleaguesWriteInPlaceRacedReadsAgain) {
         EXPECT_EQ(torn, 0) << "of " << reads << " reads were torn (the last " << tornLength << " bytes long)";
         EXPECT_EQ(test::EntryCount(dir), 1) << "nothing left beside the file";
     }
+}
+
+// A read holds the file's lock shared from before it looks for a write in place's copy until its
+// last look at the file: a save that would write the file in place meanwhile (another thread's, as
+// another copy's) waits for the lock and writes nothing until the read is done, then saves. The read
+// is watched at its end through the seam it is handed; the save through the observer of its thread.
+TEST(FileReadTest, AWriteInPlaceThatWouldBeginDuringAReadWaitsForItsEnd) {
+    const auto dir = test::ScratchDir("read_holds_lock");
+    const auto file = dir / "GAMEINI.TLX";
+    const std::string old = "[DATA01]\r\nName=Fall\r\n", fresh = "[DATA01]\r\nName=Winter\r\n";
+    WriteAll(file, old);
+    // An access list makes every save of the file a write in place.
+    ASSERT_TRUE(test::GiveAccessList(file, test::kTeacherB.uid));
+    {
+        // The lock file, as an earlier save leaves it.
+        const FileLock earlier(PlaceGameFile(file.string()));
+        ASSERT_TRUE(earlier.Locked()) << earlier.Error();
+    }
+    // Whether the save reached the lock's wait, and whether it wrote.
+    struct Watch : SaveSteps {
+        std::mutex m;
+        std::condition_variable changed;
+        bool waited = false, wrote = false;
+        void Reached(Step step, const GameFileSpot&) override {
+            {
+                const std::lock_guard guard(m);
+                waited = waited || step == kLockWaited;
+                wrote = wrote || step == kWritten;
+            }
+            changed.notify_all();
+        }
+    } watch;
+    std::thread saver;
+    std::string saveError;
+    bool saved = false, waitedDuring = false, wroteDuring = false;
+    std::string bytes;
+    const bool read = ReadFileHead(PlaceGameFile(file.string()), 1 << 20, &bytes, nullptr, nullptr, [&] {
+        saver = std::thread([&] {
+            const WatchedSaves watched(&watch);
+            GameFileSpot spot = PlaceGameFile(file.string());
+            const FileLock lock(spot);
+            if (lock.Locked())
+                saved = ReplaceFileContents(spot, fresh, &saveError, nullptr, &lock);
+            else
+                saveError = lock.Error();
+            watch.Reached(SaveSteps::kWritten, spot);  // the save is over, whatever it did
+        });
+        // No timing is assumed: the save either waits for the lock, or takes it and writes.
+        std::unique_lock guard(watch.m);
+        watch.changed.wait(guard, [&] { return watch.waited || watch.wrote; });
+        waitedDuring = watch.waited;
+        wroteDuring = watch.wrote;
+    });
+    saver.join();
+    EXPECT_TRUE(read);
+    EXPECT_EQ(bytes, old);
+    EXPECT_TRUE(waitedDuring) << "the save did not wait for the read to end";
+    EXPECT_FALSE(wroteDuring) << "the save wrote the file while it was read";
+    EXPECT_TRUE(saved) << saveError;
+    EXPECT_EQ(test::ReadAll(file), fresh);
+}
+
+// Where the lock cannot be held (no save has made its lock file yet), a file that changes under
+// every read, as a program that takes no lock writes it, is not read at all: no torn copy is given
+// as the file, and errno tells why (UnreadableReason words it).
+TEST(FileReadTest, AFileThatNeverHoldsStillIsRefusedWithItsCause) {
+    const auto dir = test::ScratchDir("read_never_settles");
+    const auto file = dir / "GAMEINI.TLX";
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    const GameFileSpot spot = PlaceGameFile(file.string());
+    int reads = 0;
+    std::string bytes = "untouched";
+    errno = 0;
+    EXPECT_FALSE(ReadFileHead(spot, 1 << 20, &bytes, nullptr, nullptr, [&] {
+        ++reads;
+        std::ofstream(file, std::ios::app) << ";";
+    }));
+    EXPECT_EQ(errno, kNeverSettled);
+    EXPECT_EQ(bytes, "untouched");
+    EXPECT_GE(reads, 4);
 }
 
 // A link that a save does not follow (out of its folder) is still followed by a read, from the

@@ -401,7 +401,7 @@ TEST(FileReplaceTest, ASaveRenamesWhereItMayAndWritesInPlaceWhereItMust) {
             [&] {
                 test::FailingWriteInPlace failing(4);
                 GameFileSpot spot = PlaceGameFile(file.string());
-                spot.steps = &failing;
+                const WatchedSaves watched(&failing);
                 std::string error;
                 return ReplaceFileContents(spot, "contents that fail", &error) ? "" : error;
             },
@@ -611,7 +611,7 @@ TEST(FileReplaceTest, AFaultHandedToASaveIsThatSavesAlone) {
     }
     test::FailingWriteInPlace failing(4);
     GameFileSpot spot = PlaceGameFile(settings.string());
-    spot.steps = &failing;
+    const WatchedSaves watched(&failing);
     bool written = false;
     std::thread worker([&] { written = ReplaceFileContents(PlaceGameFile(report.string()), "the report"); });
     worker.join();
@@ -688,16 +688,17 @@ TEST(FileReplaceTest, ASaveTakesItsFilesPlaceOnce) {
             ASSERT_EQ(::chown(file.c_str(), 4242, static_cast<gid_t>(-1)), 0);
         }
         if (c.cutOff) CutOffWrite(file, "[DATA01]\r\nName=Winter\r\n", 9);
-        const long before = GameFilePlacesResolved();
-        const long folders = GameFileFoldersOpened();
         std::string error;
-        const bool saved =
-            c.edit
-                ? WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)
-                : ReplaceFileContents(PlaceGameFile(file.string()), "[DATA01]\r\nCourse=Finance\r\n", &error);
+        bool saved = false;
+        {
+            const CountedWalks counted;
+            saved = c.edit ? WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)
+                           : ReplaceFileContents(PlaceGameFile(file.string()),
+                                                 "[DATA01]\r\nCourse=Finance\r\n", &error);
+            EXPECT_EQ(counted.Places(), 1);
+            EXPECT_EQ(counted.Folders(), 1);
+        }
         EXPECT_TRUE(saved) << error;
-        EXPECT_EQ(GameFilePlacesResolved() - before, 1);
-        EXPECT_EQ(GameFileFoldersOpened() - folders, 1);
         EXPECT_NE(ReadAll(file).find("Course=Finance"), std::string::npos);
         struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
@@ -781,12 +782,14 @@ TEST(FileReplaceTest, TheStartsCleanUpOpensTheFolderOnce) {
             expected = {".GAMEINI.TLX.tmp" + std::to_string(dead) + "_4", ".DECIS01.TLX.part"};
             for (const std::string& name : expected) WriteAll(dir / name, "left over");
         }
-        const long places = GameFilePlacesResolved();
-        const long folders = GameFileFoldersOpened();
         InPlaceNotes told;
-        std::vector<std::string> removed = RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
-        EXPECT_EQ(GameFilePlacesResolved() - places, 0);
-        EXPECT_EQ(GameFileFoldersOpened() - folders, 1);
+        std::vector<std::string> removed;
+        {
+            const CountedWalks counted;
+            removed = RemoveStaleTemporaryFiles(dir.string(), OursForTest, &told);
+            EXPECT_EQ(counted.Places(), 0);
+            EXPECT_EQ(counted.Folders(), 1);
+        }
         removed.erase(std::remove_if(removed.begin(), removed.end(),
                                      [](const std::string& name) { return !InPlaceCopyOf(name).empty(); }),
                       removed.end());
@@ -812,11 +815,10 @@ TEST(FileReplaceTest, ASnapshotsRereadAfterAnEditTakesNoPlaceAgain) {
     ProfileSnapshot snapshot(file.string());
     std::string error;
     ASSERT_TRUE(WritePrivateProfileString("DATA01", "Course", "Finance", file.string(), &error)) << error;
-    const long places = GameFilePlacesResolved();
-    const long folders = GameFileFoldersOpened();
+    const CountedWalks counted;
     snapshot.Reread();
-    EXPECT_EQ(GameFilePlacesResolved() - places, 0);
-    EXPECT_EQ(GameFileFoldersOpened() - folders, 0);
+    EXPECT_EQ(counted.Places(), 0);
+    EXPECT_EQ(counted.Folders(), 0);
     EXPECT_EQ(snapshot.GetString("DATA01", "Course", ""), "Finance");
 }
 

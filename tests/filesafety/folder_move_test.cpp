@@ -132,7 +132,7 @@ TEST(FolderMoveTest, ASaveStaysInTheFolderItWalked) {
                 }
                 MovesTheFolder mover(step.at, link, folders, &heldByTest);
                 GameFileSpot spot = PlaceGameFile(file.string());
-                spot.steps = &mover;
+                const WatchedSaves watched(&mover);
                 std::string error;
                 bool saved = false;
                 {

@@ -278,7 +278,7 @@ TEST(InPlaceCopyTest, AKeptAsideSaveIsNeverWrittenThroughALinkPutAtItsName) {
     const FileLock lock(PlaceGameFile(file.string()));
     ASSERT_TRUE(lock.Locked()) << lock.Error();
     GameFileSpot spot = PlaceGameFile(file.string());
-    spot.steps = &plant;
+    const WatchedSaves watched(&plant);
     const std::string told = Told(FinishInPlaceWrite(spot).lines);
     const std::string& planted = plant.planted;
     EXPECT_EQ(planted, "GAMEINI.TLX.cut-off") << "the seam was not reached";

@@ -377,7 +377,7 @@ std::string DoSteps(const Row& row, const Spot& s) {
     for (const std::string& step : row.steps) {
         std::string told;
         if (step.rfind("start", 0) == 0) {
-            const long places = GameFilePlacesResolved(), folders = GameFileFoldersOpened();
+            const CountedWalks counted;
             InPlaceNotes notes;
             RemoveStaleTemporaryFiles(s.dir.string(), GameFileName, &notes, {s.file.filename().string()});
             std::vector<std::string> lines = notes.lines;
@@ -387,8 +387,8 @@ std::string DoSteps(const Row& row, const Spot& s) {
             told = noted + notes.advice.Command();
             out += step + " notes\x1f" + noted + "\x1e";
             if (++starts == 1)
-                out += "opened\x1f" + std::to_string(GameFilePlacesResolved() - places) + " places, " +
-                       std::to_string(GameFileFoldersOpened() - folders) + " folders\x1e";
+                out += "opened\x1f" + std::to_string(counted.Places()) + " places, " +
+                       std::to_string(counted.Folders()) + " folders\x1e";
         } else if (step == "read") {
             told = ReadAsTold(s.file);
         } else if (step == "name") {
@@ -1435,7 +1435,7 @@ TEST_F(PlantedStoryTest, AColleaguesSaveKilledPartWayIsFinishedByTheNextStart) {
                 // The settings file's edit, as a setting's save writes it.
                 test::KilledWriteInPlace killed(17);
                 GameFileSpot spot = PlaceGameFile(file.string());
-                spot.steps = &killed;
+                const WatchedSaves watched(&killed);
                 ReplaceFileContents(spot, "[DATA01]\r\nName=Spring of B\r\n");
                 return std::string("not killed");
             },

@@ -477,14 +477,15 @@ TEST_F(BlockSaveTest, ASaveTakesTheFilesPlaceOnce) {
             ASSERT_EQ(::chown(File().c_str(), 4242, static_cast<gid_t>(-1)), 0);
         }
         if (c.before == kMissing) std::filesystem::remove(File());
-        const long places = GameFilePlacesResolved();
-        const long folders = GameFileFoldersOpened();
         DecisionStatus& status = a.parts->decisionStatus;
-        ASSERT_TRUE(c.whole ? WriteDecisionFile(a.parts->settings, a.parts->decisions, status, 3)
-                            : Save(a, nullptr))
-            << status.gdecstatus;
-        EXPECT_EQ(GameFilePlacesResolved() - places, 1);
-        EXPECT_EQ(GameFileFoldersOpened() - folders, 1);
+        {
+            const CountedWalks counted;
+            ASSERT_TRUE(c.whole ? WriteDecisionFile(a.parts->settings, a.parts->decisions, status, 3)
+                                : Save(a, nullptr))
+                << status.gdecstatus;
+            EXPECT_EQ(counted.Places(), 1);
+            EXPECT_EQ(counted.Folders(), 1);
+        }
         EXPECT_EQ(FileValue(2, 2, 1, 6), 0.095f);
         if (c.before == kCutOff && !c.whole) {
             EXPECT_EQ(FileValue(2, 3, 1, 6), 0.5f) << "the cut-off save finished";

@@ -142,19 +142,20 @@ TEST_F(NewGameTest, FirstGameInAnEmptyFolder) {
 // place is found from its path once and its folder opened once.
 TEST_F(NewGameTest, TakesEachFilesPlaceOnce) {
     struct CountingHost : NewGameHost {
+        const CountedWalks* counted = nullptr;
         long places = 0, folders = 0;
         void AppendAndSelectGame(const std::string&, int) override {
-            places = GameFilePlacesResolved();
-            folders = GameFileFoldersOpened();
+            places = counted->Places();
+            folders = counted->Folders();
         }
         void ShowGameOptions() override {}
     } host;
     Prepare({1}, {});
-    const long places = GameFilePlacesResolved();
-    const long folders = GameFileFoldersOpened();
+    const CountedWalks counted;
+    host.counted = &counted;
     ASSERT_TRUE(CreateNewGame(parts_->NewGame(), host)) << parts_->fileNotes.gsettingsnote;
-    EXPECT_EQ(host.places - places, 2);
-    EXPECT_EQ(host.folders - folders, 2);
+    EXPECT_EQ(host.places, 2);
+    EXPECT_EQ(host.folders, 2);
     EXPECT_NE(ReadAll(parts_->settings.ginifile).find("[Data02]"), std::string::npos);
     EXPECT_TRUE(FileExists((dir_ / "DECIS02.TLX").string()));
 }
