@@ -64,7 +64,6 @@ class RepeatedPressGuard : public QObject {
     void Arm() {
         armed_ = last_.mayStart ? last_ : Press{};
         ended_ = false;
-        endedAt_ = 0;
         // The program waits for input again: the command has ended, and every press made before
         // then was made while it worked (the input a long command held back is handed on after).
         if (!watching_)
@@ -73,7 +72,7 @@ class RepeatedPressGuard : public QObject {
                 connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
                     if (armed_.kind == Kind::None || ended_) return;
                     ended_ = true;
-                    endedAt_ = offsetKnown_ ? clock_.elapsed() - offset_ : 0;
+                    endedAt_ = clock_.elapsed();
                 });
             }
     }
@@ -98,7 +97,7 @@ class RepeatedPressGuard : public QObject {
                     event->accept();
                     return true;
                 }
-                Timed(press.stamp);
+                Timed(keyClock_, press.stamp);
                 // The same press seen again: as the key press after its shortcut override, or passed
                 // on to the parent of a control that ignored it.
                 if (keysDown_.contains(k) && keysDown_.value(k) == press.stamp) {
@@ -130,7 +129,7 @@ class RepeatedPressGuard : public QObject {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 const Qt::MouseButton b = mouse->button();
                 const Press press = MousePress(watched, *mouse);
-                Timed(press.stamp);
+                Timed(mouseClock_, press.stamp);
                 if (buttonsDown_.contains(b) && buttonsDown_.value(b) == press.stamp) return heldButtons_ & b;
                 buttonsDown_.insert(b, press.stamp);
                 heldButtons_ &= ~Qt::MouseButtons(b);
@@ -262,13 +261,20 @@ class RepeatedPressGuard : public QObject {
         return apart >= 0 && apart < QApplication::doubleClickInterval();
     }
 
-    // The window system's clock against the program's: each press or release gives the most its
-    // time can be behind the program's (the least lag seen is the nearest to none).
-    void Timed(ulong stamp) {
+    // The window system's clock against the program's: the program's clock less the window
+    // system's, at the least lag seen (each press gives the most its time can be behind the
+    // program's, and the least lag is the nearest to none). The keys and the mouse are each timed
+    // against their own: nothing says the window system times them by one clock (the test
+    // library's mouse runs a clock of its own, ahead of the keys').
+    struct WindowSystemClock {
+        qint64 offset = 0;
+        bool known = false;
+    };
+    void Timed(WindowSystemClock& by, ulong stamp) const {
         if (stamp == 0) return;
         const qint64 offset = clock_.elapsed() - static_cast<qint64>(stamp);
-        if (!offsetKnown_ || offset < offset_) offset_ = offset;
-        offsetKnown_ = true;
+        if (!by.known || offset < by.offset) by.offset = offset;
+        by.known = true;
     }
 
     // Made before the armed command ended, by the window system's clock: while it worked, on the
@@ -276,16 +282,16 @@ class RepeatedPressGuard : public QObject {
     // after a print). Told only where it is sure: the end is placed no later than it was, and a
     // press handled before the program waited again (a short command's) is judged by the interval.
     bool TypedWhileArmedCommandWorked(const Press& p) const {
-        return ended_ && endedAt_ != 0 && static_cast<qint64>(p.stamp) < endedAt_;
+        const WindowSystemClock& by = p.kind == Kind::Mouse ? mouseClock_ : keyClock_;
+        return ended_ && by.known && static_cast<qint64>(p.stamp) < endedAt_ - by.offset;
     }
 
     Press last_, armed_;
     QElapsedTimer clock_;
-    qint64 offset_ = 0;  // the program's clock less the window system's, at the least lag seen
-    bool offsetKnown_ = false;
+    WindowSystemClock keyClock_, mouseClock_;
     bool watching_ = false;  // told when the program waits for input
     bool ended_ = false;     // the armed command has ended
-    qint64 endedAt_ = 0;     // when, by the window system's clock; 0 when not known
+    qint64 endedAt_ = 0;     // when, by the program's clock
     // The keys and buttons down, each with the time of its press, and those whose press is held.
     QHash<int, ulong> keysDown_;
     QHash<Qt::MouseButton, ulong> buttonsDown_;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 #include <csignal>
@@ -1323,13 +1324,16 @@ class MainWindowTest : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&w));
             // The input waits while the run works.
             auto working = [&] { return w.commands().Running(); };
-            const test::HeldInput held(working);
+            test::HeldInput held(working);
             bool typedDuringRun = false;
             QTimer during;
             during.setInterval(0);
             QObject::connect(&during, &QTimer::timeout, [&] {
                 if (!working()) return;
                 during.stop();
+                // Typed late in a run that outlasts the double-click interval, as on a loaded
+                // machine: what holds the repeat back is that it was typed before the run ended.
+                QThread::msleep(static_cast<unsigned long>(QApplication::doubleClickInterval()) + 100);
                 for (const auto& [key, modifiers] : c.typed) test::TypeOn(w.windowHandle(), key, modifiers);
                 typedDuringRun = true;
             });
@@ -1338,7 +1342,7 @@ class MainWindowTest : public QObject {
             during.start();
             QTest::keyClick(w.windowHandle(), Qt::Key_Space);
             QVERIFY2(typedDuringRun, c.what);
-            QTest::qWait(50);  // whatever waits is delivered
+            QVERIFY2(held.WaitUntilHandedOn(), c.what);
             // One quarter ran.
             QVERIFY2(!w.statusLine()->text().startsWith("Run Failed"), c.what);
             QCOMPARE(w.periodBox()->text(), QString("2.4"));
