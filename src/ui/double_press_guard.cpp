@@ -4,21 +4,17 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyleHints>
-#include <QTextEdit>
 #include <QWindow>
 #include <cstdlib>
 
@@ -226,7 +222,7 @@ class RepeatedPressGuard : public QObject {
         if (p.kind == Kind::Key && (p.key != armed_.key || p.modifiers != armed_.modifiers)) return false;
         // The page the first press landed on may be gone already (a form closed is deleted).
         if (!p.page) return false;
-        if (p.page != armed_.page) return TappedAgainOnAButtonOfTheNewPage(p);
+        if (p.page != armed_.page) return TappedAgainOnTheNewPage(p);
         if (p.kind == Kind::Mouse) {
             const int near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
             if (p.button != armed_.button || std::abs(p.at.x() - armed_.at.x()) > near ||
@@ -238,25 +234,18 @@ class RepeatedPressGuard : public QObject {
     }
 
     // A second Space or Return made within the double-click interval of the one whose command
-    // changed the page, landing on a button there: the teacher's finger tapping twice, not an aim
-    // at a control of a page not yet seen (Save and Return tapped twice would open the form again
-    // from Enter Decisions, where the focus comes back). Access keys and every other key typed
-    // ahead act on the new page as typed; a Space or Return that lands in a box there types.
+    // changed the page: the teacher's finger tapping twice where the first tap was, not an aim at
+    // a control of a page not yet seen, wherever the focus of the new page is (Save and Return
+    // tapped twice would open the form again from Enter Decisions, where the focus comes back; a
+    // Space tapped twice on Enter Decisions would type a blank over the quarter selected in the
+    // form's Cycle box). Access keys and every other key typed ahead act on the new page as typed.
     static bool ActivatesTheFocus(const Press& p) {
         const bool activates = p.key == Qt::Key_Space || p.key == Qt::Key_Return || p.key == Qt::Key_Enter ||
                                p.key == Qt::Key_Select;
         return p.kind == Kind::Key && activates && !(p.modifiers & ~Qt::KeypadModifier);
     }
-    // The focus may be on its way back to the page's button as the second tap comes (it returns
-    // as the closed page goes): only a box of the new page that takes typing keeps the tap.
-    bool TappedAgainOnAButtonOfTheNewPage(const Press& p) const {
+    bool TappedAgainOnTheNewPage(const Press& p) const {
         if (!ActivatesTheFocus(p)) return false;
-        const QWidget* focus = QApplication::focusWidget();
-        const bool onThePage = focus && (focus == p.page || p.page->isAncestorOf(focus));
-        if (onThePage &&
-            (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
-             qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus)))
-            return false;
         const qint64 apart = static_cast<qint64>(p.stamp) - static_cast<qint64>(armed_.stamp);
         return apart >= 0 && apart < QApplication::doubleClickInterval();
     }

@@ -369,6 +369,74 @@ class OneWindowKeysTest : public QObject {
         QVERIFY2(x.w.focusWidget() == x.w.periodBox(), "the period box lost the keyboard");
     }
 
+    // The period box's quarter selected by Ctrl+A, or a quarter half typed over it, a menu opened
+    // by its access key and left by Escape, and the rest of the quarter typed: it replaces the
+    // selection the menu's opening found (goes on after the half typed), at a millisecond apart as
+    // at 200 ms, slower than the program takes the keys.
+    void aQuarterTypedAfterAMenuReplacesTheSelection_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("apart");
+        const struct {
+            const char* before;
+            const char* after;
+        } typings[] = {{"ctrl+a", "2.4"}, {"ctrl+a 2 period", "4"}};
+        for (int round = 1; round <= test::Rounds(3); ++round)
+            for (const auto& t : typings)
+                for (const char* menu : {"alt+r Escape", "alt+e Escape Escape"})
+                    for (const int apart : {1, 200})
+                        QTest::addRow("%s, %s, %s, %d ms, round %d", t.before, menu, t.after, apart, round)
+                            << QString(t.before) << QString(menu) << QString(t.after) << apart;
+    }
+    void aQuarterTypedAfterAMenuReplacesTheSelection() {
+        QFETCH(QString, before);
+        QFETCH(QString, menu);
+        QFETCH(QString, after);
+        QFETCH(int, apart);
+        test::XProgram x(6, 6);
+        x.Start();
+        x.w.periodBox()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(x.w.periodBox()->text(), QString("2.2"));
+        std::optional<QString> typed;
+        const test::OnRelease afterLast(Qt::Key_4, [&] { typed = test::FocusHolds(x.w); });
+        test::Xdotool(test::KeysApart(apart, before.split(' ') + menu.split(' ') + Digits(after)));
+        QVERIFY2(test::WaitAsTheProgram([&] { return typed.has_value(); }, kKeysLimitMs),
+                 "the 4 typed last never acted");
+        QCOMPARE(*typed, QString("2.4"));
+    }
+
+    // Space tapped twice on Enter Decisions, a millisecond apart or within the double-click
+    // interval: the form opens once, and the second tap reaches none of its boxes (the quarter
+    // selected in its Cycle box stays). A Shift typed after them, which acts on nothing, tells
+    // that both have been handled.
+    void aDoubleTapOnEnterDecisionsOpensTheFormOnce_data() {
+        QTest::addColumn<int>("apart");
+        for (int round = 1; round <= test::Rounds(5); ++round)
+            for (const int apart : {1, 200}) QTest::addRow("%d ms, round %d", apart, round) << apart;
+    }
+    void aDoubleTapOnEnterDecisionsOpensTheFormOnce() {
+        QFETCH(int, apart);
+        test::XProgram x(6, 6);
+        x.Start();
+        x.w.decisionButton()->setFocus(Qt::TabFocusReason);
+        std::optional<QString> focus;
+        QStringList typedInto;
+        const test::OnRelease afterLast(Qt::Key_Shift, [&] {
+            auto* form = qobject_cast<ui::DecForm*>(x.open.data());
+            focus = form ? test::FocusHolds(*form) : QString("(no form)");
+            for (QLineEdit* box : form ? form->findChildren<QLineEdit*>() : QList<QLineEdit*>())
+                if (box->isModified()) typedInto << box->text();
+        });
+        test::Xdotool(test::KeysApart(apart, {"space", "space", "shift"}));
+        QVERIFY2(test::WaitAsTheProgram([&] { return focus.has_value(); }, kKeysLimitMs),
+                 "the Shift typed last never acted");
+        QCOMPARE(x.opened, 1);
+        QCOMPARE(*focus, QString("2.2"));
+        QVERIFY2(typedInto.isEmpty(), qPrintable("typed into a box: \"" + typedInto.join("\", \"") + "\""));
+        if (x.open) x.open->QDialog::done(QDialog::Rejected);
+    }
+
     // On the reports after a Run, File > Print from the keyboard, and Alt+C typed as the menu
     // closes: the print prints, and Alt+C closes the page after it.
     void aKeyTypedAsAMenuClosesReachesThePage_data() { Rows(); }
