@@ -1580,6 +1580,39 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.decisionButton()));
     }
 
+    // Space typed twice on Enter Decisions opens the form once, and the second Space, the other
+    // half of the double tap, types nothing there: the form's Cycle box, which has the focus with
+    // its quarter selected, keeps the quarter.
+    void aDoubleTapOnEnterDecisionsTypesNothingIntoTheForm() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        TlxMain w(*p.gs, &p.profile);
+        int forms = 0;
+        QString focus;
+        bool typed = true;
+        const test::OnPage onPage([&](QDialog& d) {
+            auto* form = qobject_cast<DecForm*>(&d);
+            if (!form || ++forms > 1) return;
+            {
+                const test::LongDoubleClickInterval slowBuild;
+                QTest::keyClick(d.windowHandle(), Qt::Key_Space);
+            }
+            auto* box = qobject_cast<QLineEdit*>(d.focusWidget());
+            focus = box ? box->text() : QString("(the focus is on no box)");
+            typed = box && box->isModified();
+        });
+        w.main(test::QuickStart());
+        test::Settle();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.decisionButton()->setFocus(Qt::TabFocusReason);
+        test::WaitPastDoubleClickInterval();  // the first Space is a press of its own
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        QVERIFY(test::Settle());
+        QCOMPARE(forms, 1);
+        QCOMPARE(focus, QString("2.3"));
+        QVERIFY(!typed);
+    }
+
     // A page that a key puts into the window has the keyboard before that key's handling ends: a
     // key typed right behind it, already waiting as the page comes, goes to the page, not to the
     // page it replaced. Escape then brings the main window's page back with the keyboard where it
