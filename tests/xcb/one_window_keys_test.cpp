@@ -67,9 +67,10 @@ class OneWindowKeysTest : public QObject {
 
     // The same for a run of xdotool commands (keys, and what the teacher does between them), whose
     // last key is released the given number of times in all; then() runs as its last release has
-    // acted, before a page left open is closed.
+    // acted, before a page left open is closed. The program is busy while they are typed where
+    // asked: it takes them all at once after.
     static bool TypeAndWait(const QStringList& commands, Qt::Key last, int lastTimes,
-                            const std::function<void()>& then = {}) {
+                            const std::function<void()>& then = {}, bool whileBusy = false) {
         bool acted = false;
         const test::OnRelease afterLast(
             last,
@@ -78,7 +79,10 @@ class OneWindowKeysTest : public QObject {
                 if (then) then();
             },
             lastTimes);
-        test::Xdotool(commands);
+        if (whileBusy)
+            test::XdotoolWhileBusy(commands);
+        else
+            test::Xdotool(commands);
         if (QTest::currentTestFailed()) return false;
         const bool inTime = test::WaitAsTheProgram([&] { return acted; }, kKeysLimitMs);
         // A page or a question left open by lost keys is closed, so that the test ends.
@@ -356,14 +360,54 @@ class OneWindowKeysTest : public QObject {
         QCOMPARE(SavedValues(*x.p.gs).front(), QString("10.31"));
     }
 
+    // The rows of a menu's keys: as typed at each pace (Rows), and typed on as the menu has the
+    // keyboard while the program is busy, which then reads the keys after the menu's last all at
+    // once, addressed to the menu, at 1, 20 and 200 ms apart.
+    void MenuRows() {
+        QTest::addColumn<int>("apart");
+        QTest::addColumn<int>("busy");
+        QTest::addColumn<bool>("held");
+        for (int round = 1; round <= test::Rounds(10); ++round) {
+            QTest::addRow("1 ms, round %d", round) << 1 << 0 << false;
+            QTest::addRow("20 ms beside eight busy loops, round %d", round) << 20 << 8 << false;
+            for (const int apart : {1, 20, 200})
+                QTest::addRow("%d ms, the program busy as the menu closes, round %d", apart, round)
+                    << apart << 0 << true;
+        }
+    }
+
+    // Opens a menu by the keys, apart ms apart, and waits until the window system has given it the
+    // keyboard: the keys typed next go to the menu.
+    static bool OpenMenuWithTheKeyboard(const QStringList& keys, int apart) {
+        const test::KeyboardGrabs grabs;
+        test::Xdotool(test::KeysApart(apart, keys));
+        return !QTest::currentTestFailed() &&
+               test::WaitAsTheProgram([&] { return grabs.Took(QApplication::activePopupWidget()); },
+                                      kKeysLimitMs);
+    }
+
+    // Types the keys that open a menu and those typed on after it, apart ms apart (held: the
+    // program busy as the keys after the menu come), and waits until the last key has acted.
+    static bool TypeThroughAMenuAndWait(const QStringList& menu, const QStringList& after, int apart,
+                                        bool held, Qt::Key last) {
+        if (!held) return TypeAndWait(test::KeysApart(apart, menu + after), last, 1);
+        if (!OpenMenuWithTheKeyboard(menu, apart)) {
+            qWarning("the menu never had the keyboard");
+            return false;
+        }
+        return TypeAndWait(test::KeysApart(apart, after), last, 1, {}, true);
+    }
+
     // From the period box, the Run menu opened by its access key and closed by Escape: the
     // keyboard is the period box's again, the quarter typed goes into it, and Alt+C runs to it.
-    void escapeFromAMenuGivesTheKeyboardBack_data() { Rows(); }
+    void escapeFromAMenuGivesTheKeyboardBack_data() { MenuRows(); }
     void escapeFromAMenuGivesTheKeyboardBack() {
+        QFETCH(bool, held);
         Row x(6);
         x.w.periodBox()->setFocus(Qt::TabFocusReason);
-        QVERIFY2(TypeAndWait(QStringList{"alt+r", "Escape", "ctrl+a"} + Digits("2.1") + QStringList{"alt+c"},
-                             x.apart, Qt::Key_C),
+        QVERIFY2(TypeThroughAMenuAndWait(
+                     {"alt+r"}, QStringList{"Escape", "ctrl+a"} + Digits("2.1") + QStringList{"alt+c"},
+                     x.apart, held, Qt::Key_C),
                  "the Alt+C typed last never acted");
         QCOMPARE(x.w.statusLine()->text(), QString("Finished Running Cycle 2.1"));
         QVERIFY2(x.w.focusWidget() == x.w.periodBox(), "the period box lost the keyboard");
