@@ -4,21 +4,17 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyleHints>
-#include <QTextEdit>
 #include <QWindow>
 #include <cstdlib>
 
@@ -64,7 +60,6 @@ class RepeatedPressGuard : public QObject {
     void Arm() {
         armed_ = last_.mayStart ? last_ : Press{};
         ended_ = false;
-        endedAt_ = 0;
         // The program waits for input again: the command has ended, and every press made before
         // then was made while it worked (the input a long command held back is handed on after).
         if (!watching_)
@@ -73,7 +68,7 @@ class RepeatedPressGuard : public QObject {
                 connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
                     if (armed_.kind == Kind::None || ended_) return;
                     ended_ = true;
-                    endedAt_ = offsetKnown_ ? clock_.elapsed() - offset_ : 0;
+                    endedAt_ = clock_.elapsed();
                 });
             }
     }
@@ -98,7 +93,7 @@ class RepeatedPressGuard : public QObject {
                     event->accept();
                     return true;
                 }
-                Timed(press.stamp);
+                Timed(keyClock_, press.stamp);
                 // The same press seen again: as the key press after its shortcut override, or passed
                 // on to the parent of a control that ignored it.
                 if (keysDown_.contains(k) && keysDown_.value(k) == press.stamp) {
@@ -130,7 +125,7 @@ class RepeatedPressGuard : public QObject {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 const Qt::MouseButton b = mouse->button();
                 const Press press = MousePress(watched, *mouse);
-                Timed(press.stamp);
+                Timed(mouseClock_, press.stamp);
                 if (buttonsDown_.contains(b) && buttonsDown_.value(b) == press.stamp) return heldButtons_ & b;
                 buttonsDown_.insert(b, press.stamp);
                 heldButtons_ &= ~Qt::MouseButtons(b);
@@ -227,7 +222,7 @@ class RepeatedPressGuard : public QObject {
         if (p.kind == Kind::Key && (p.key != armed_.key || p.modifiers != armed_.modifiers)) return false;
         // The page the first press landed on may be gone already (a form closed is deleted).
         if (!p.page) return false;
-        if (p.page != armed_.page) return TappedAgainOnAButtonOfTheNewPage(p);
+        if (p.page != armed_.page) return TappedAgainOnTheNewPage(p);
         if (p.kind == Kind::Mouse) {
             const int near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
             if (p.button != armed_.button || std::abs(p.at.x() - armed_.at.x()) > near ||
@@ -239,36 +234,36 @@ class RepeatedPressGuard : public QObject {
     }
 
     // A second Space or Return made within the double-click interval of the one whose command
-    // changed the page, landing on a button there: the teacher's finger tapping twice, not an aim
-    // at a control of a page not yet seen (Save and Return tapped twice would open the form again
-    // from Enter Decisions, where the focus comes back). Access keys and every other key typed
-    // ahead act on the new page as typed; a Space or Return that lands in a box there types.
+    // changed the page: the teacher's finger tapping twice where the first tap was, not an aim at
+    // a control of a page not yet seen, wherever the focus of the new page is (Save and Return
+    // tapped twice would open the form again from Enter Decisions, where the focus comes back; a
+    // Space tapped twice on Enter Decisions would type a blank over the quarter selected in the
+    // form's Cycle box). Access keys and every other key typed ahead act on the new page as typed.
     static bool ActivatesTheFocus(const Press& p) {
         const bool activates = p.key == Qt::Key_Space || p.key == Qt::Key_Return || p.key == Qt::Key_Enter ||
                                p.key == Qt::Key_Select;
         return p.kind == Kind::Key && activates && !(p.modifiers & ~Qt::KeypadModifier);
     }
-    // The focus may be on its way back to the page's button as the second tap comes (it returns
-    // as the closed page goes): only a box of the new page that takes typing keeps the tap.
-    bool TappedAgainOnAButtonOfTheNewPage(const Press& p) const {
+    bool TappedAgainOnTheNewPage(const Press& p) const {
         if (!ActivatesTheFocus(p)) return false;
-        const QWidget* focus = QApplication::focusWidget();
-        const bool onThePage = focus && (focus == p.page || p.page->isAncestorOf(focus));
-        if (onThePage &&
-            (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
-             qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus)))
-            return false;
         const qint64 apart = static_cast<qint64>(p.stamp) - static_cast<qint64>(armed_.stamp);
         return apart >= 0 && apart < QApplication::doubleClickInterval();
     }
 
-    // The window system's clock against the program's: each press or release gives the most its
-    // time can be behind the program's (the least lag seen is the nearest to none).
-    void Timed(ulong stamp) {
+    // The window system's clock against the program's: the program's clock less the window
+    // system's, at the least lag seen (each press gives the most its time can be behind the
+    // program's, and the least lag is the nearest to none). The keys and the mouse are each timed
+    // against their own: nothing says the window system times them by one clock (the test
+    // library's mouse runs a clock of its own, ahead of the keys').
+    struct WindowSystemClock {
+        qint64 offset = 0;
+        bool known = false;
+    };
+    void Timed(WindowSystemClock& by, ulong stamp) const {
         if (stamp == 0) return;
         const qint64 offset = clock_.elapsed() - static_cast<qint64>(stamp);
-        if (!offsetKnown_ || offset < offset_) offset_ = offset;
-        offsetKnown_ = true;
+        if (!by.known || offset < by.offset) by.offset = offset;
+        by.known = true;
     }
 
     // Made before the armed command ended, by the window system's clock: while it worked, on the
@@ -276,16 +271,16 @@ class RepeatedPressGuard : public QObject {
     // after a print). Told only where it is sure: the end is placed no later than it was, and a
     // press handled before the program waited again (a short command's) is judged by the interval.
     bool TypedWhileArmedCommandWorked(const Press& p) const {
-        return ended_ && endedAt_ != 0 && static_cast<qint64>(p.stamp) < endedAt_;
+        const WindowSystemClock& by = p.kind == Kind::Mouse ? mouseClock_ : keyClock_;
+        return ended_ && by.known && static_cast<qint64>(p.stamp) < endedAt_ - by.offset;
     }
 
     Press last_, armed_;
     QElapsedTimer clock_;
-    qint64 offset_ = 0;  // the program's clock less the window system's, at the least lag seen
-    bool offsetKnown_ = false;
+    WindowSystemClock keyClock_, mouseClock_;
     bool watching_ = false;  // told when the program waits for input
     bool ended_ = false;     // the armed command has ended
-    qint64 endedAt_ = 0;     // when, by the window system's clock; 0 when not known
+    qint64 endedAt_ = 0;     // when, by the program's clock
     // The keys and buttons down, each with the time of its press, and those whose press is held.
     QHash<int, ulong> keysDown_;
     QHash<Qt::MouseButton, ulong> buttonsDown_;

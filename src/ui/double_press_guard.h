@@ -18,8 +18,8 @@ namespace tlx::ui {
 // the same press is that page's command: an access key typed ahead onto the page the command
 // opened acts there, as does one on the page shown again as the command's page closed (a question
 // panel, or a small window opened over a page, a chooser or the About box, is part of it); save a
-// Space or Return made again within the double-click interval that lands on anything but a box
-// that takes typing there, which is the finger's second tap on a page not yet seen. The same
+// Space or Return made again within the double-click interval, wherever it lands there (a button,
+// a box), which is the finger's second tap on a page not yet seen. The same
 // press later acts as any other, and so does every other press, also one typed while the command
 // worked: it acts after the command, in the order typed. A command the program starts by itself,
 // with no press behind it, holds nothing back. A question panel or a modal window opening is the

@@ -107,19 +107,45 @@ void PeriodBox::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+namespace {
+
+bool MenuFocusReason(const QFocusEvent* event) {
+    return event->reason() == Qt::MenuBarFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
 void PeriodBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    // Back from a menu, the box holds what it held with the selection the menu's opening found, at
+    // once: the key typed next replaces that, however soon it comes. Not when something rewrote the
+    // box meanwhile.
+    const std::optional<Selection> before = std::exchange(beforeMenu_, std::nullopt);
+    if (MenuFocusReason(event) && before && before->text == text()) {
+        if (before->length <= 0)
+            setCursorPosition(before->cursor);
+        else if (before->cursor == before->start)
+            setSelection(before->start + before->length, -before->length);
+        else
+            setSelection(before->start, before->length);
+        return;
+    }
     // After the click that brought the focus has placed the cursor; not when the focus has passed
     // on meanwhile (a command turning the controls off passes it through the box), where a
-    // selection would make the box look focused beside the control that has the focus, nor over
-    // a quarter typed at once as the focus came back from a menu.
+    // selection would make the box look focused beside the control that has the focus.
     SelectAllSoon(this);
 }
 
 void PeriodBox::focusOutEvent(QFocusEvent* event) {
+    // Taken before the toolkit drops the selection as the menu bar takes the keyboard.
+    if (MenuFocusReason(event))
+        beforeMenu_ = Selection{text(), selectionStart(), selectionLength(), cursorPosition()};
+    else
+        beforeMenu_.reset();
     QLineEdit::focusOutEvent(event);
-    // Opening a menu or another window does not leave the box: a label being typed stays typed.
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    // Opening a menu (by the mouse or by its access key) or another window does not leave the box:
+    // a label being typed stays typed.
+    if (MenuFocusReason(event) || event->reason() == Qt::ActiveWindowFocusReason) return;
     // The focus has already moved on: a press on a command's button leaves the label to the
     // click, so that a refused label holds the command back by mouse as by keyboard.
     if (event->reason() == Qt::MouseFocusReason && takenByClickOn &&

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "commands/game_state.h"
@@ -54,6 +55,16 @@ class PeriodBox : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    // What the box held, and which of it was selected, as a menu took the keyboard.
+    struct Selection {
+        QString text;
+        int start = -1;
+        int length = 0;
+        int cursor = 0;
+    };
+    std::optional<Selection> beforeMenu_;
 };
 
 struct StartupOptions {

@@ -3,10 +3,13 @@
 // window system's key path, once the program next takes input after the work.
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QtTest>
@@ -52,12 +55,39 @@ inline void Typed(QWindow* window, const QList<KeyStep>& steps) {
     }
 }
 
+// Hands the keys typed during a command on as the X platform does: each keeps the time it was
+// typed, and they come once the program waits for input again after the work (the platform asks
+// the server for them only then), never while a command still works. A key handed on with the time
+// it is handed on instead would look typed after the command, however early it was typed: on a
+// loaded machine, where the command outlasts the double-click interval, the repeat of the press
+// that started it would act.
 class HeldInput : public QObject {
   public:
     explicit HeldInput(std::function<bool()> working) : working_(std::move(working)) {
         QCoreApplication::instance()->installEventFilter(this);
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                if (held_.empty() || working_() || handingOn_) return;
+                handingOn_ = true;
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+            });
     }
     ~HeldInput() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // Waits, in a loop that blocks for its events as the program's own loop does, until the keys
+    // held have been handed on and have acted. Returns whether they have, within ms.
+    bool WaitUntilHandedOn(int ms = 10000) {
+        QEventLoop loop;
+        QTimer check;
+        check.setInterval(5);
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (held_.empty()) loop.quit();
+        });
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        check.start();
+        if (!held_.empty()) loop.exec();
+        return held_.empty();
+    }
 
   protected:
     bool eventFilter(QObject* to, QEvent* event) override {
@@ -73,24 +103,29 @@ class HeldInput : public QObject {
         const auto* key = static_cast<QKeyEvent*>(event);
         QWindow* window = qobject_cast<QWindow*>(to);
         if (auto* widget = qobject_cast<QWidget*>(to)) window = widget->window()->windowHandle();
-        held_.push_back({window, type, key->key(), key->modifiers(), key->text()});
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        held_.push_back({window, type, key->key(), key->modifiers(), key->text(), key->timestamp()});
         return true;
     }
 
+    // Each key as the platform delivers one: a press first offered to the shortcuts, at the time it
+    // was typed, then given to its window.
     bool event(QEvent* event) override {
         if (event->type() != QEvent::User) return QObject::event(event);
-        if (working_()) {
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User));  // still working: later
-            return true;
+        handingOn_ = false;
+        while (!held_.empty() && !working_()) {
+            const Held h = held_.front();
+            held_.pop_front();
+            if (!h.window) continue;
+            replaying_ = true;
+            const bool shortcut = h.type == QEvent::KeyPress &&
+                                  qt_sendShortcutOverrideEvent(h.window, h.stamp, h.key, h.modifiers, h.text);
+            if (!shortcut && h.window) {
+                QKeyEvent key(h.type, h.key, h.modifiers, h.text);
+                key.setTimestamp(h.stamp);
+                QCoreApplication::sendEvent(h.window, &key);
+            }
+            replaying_ = false;
         }
-        if (held_.empty()) return true;
-        const Held h = held_.front();
-        held_.pop_front();
-        if (!h.window) return true;
-        replaying_ = true;
-        qt_handleKeyEvent(h.window, h.type, h.key, h.modifiers, h.text);
-        replaying_ = false;
         return true;
     }
 
@@ -101,10 +136,12 @@ class HeldInput : public QObject {
         int key;
         Qt::KeyboardModifiers modifiers;
         QString text;
+        ulong stamp;  // when it was typed
     };
     std::function<bool()> working_;
     std::deque<Held> held_;
     bool replaying_ = false;
+    bool handingOn_ = false;
 };
 
 }  // namespace tlx::test

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 #include <csignal>
@@ -1323,13 +1324,16 @@ class MainWindowTest : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&w));
             // The input waits while the run works.
             auto working = [&] { return w.commands().Running(); };
-            const test::HeldInput held(working);
+            test::HeldInput held(working);
             bool typedDuringRun = false;
             QTimer during;
             during.setInterval(0);
             QObject::connect(&during, &QTimer::timeout, [&] {
                 if (!working()) return;
                 during.stop();
+                // Typed late in a run that outlasts the double-click interval, as on a loaded
+                // machine: what holds the repeat back is that it was typed before the run ended.
+                QThread::msleep(static_cast<unsigned long>(QApplication::doubleClickInterval()) + 100);
                 for (const auto& [key, modifiers] : c.typed) test::TypeOn(w.windowHandle(), key, modifiers);
                 typedDuringRun = true;
             });
@@ -1338,7 +1342,7 @@ class MainWindowTest : public QObject {
             during.start();
             QTest::keyClick(w.windowHandle(), Qt::Key_Space);
             QVERIFY2(typedDuringRun, c.what);
-            QTest::qWait(50);  // whatever waits is delivered
+            QVERIFY2(held.WaitUntilHandedOn(), c.what);
             // One quarter ran.
             QVERIFY2(!w.statusLine()->text().startsWith("Run Failed"), c.what);
             QCOMPARE(w.periodBox()->text(), QString("2.4"));
@@ -1574,6 +1578,39 @@ class MainWindowTest : public QObject {
         QCOMPARE(forms, 1);
         QVERIFY(test::Settle());
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.decisionButton()));
+    }
+
+    // Space typed twice on Enter Decisions opens the form once, and the second Space, the other
+    // half of the double tap, types nothing there: the form's Cycle box, which has the focus with
+    // its quarter selected, keeps the quarter.
+    void aDoubleTapOnEnterDecisionsTypesNothingIntoTheForm() {
+        test::UiProgram p;
+        test::WriteGame(p, 7, 7);
+        TlxMain w(*p.gs, &p.profile);
+        int forms = 0;
+        QString focus;
+        bool typed = true;
+        const test::OnPage onPage([&](QDialog& d) {
+            auto* form = qobject_cast<DecForm*>(&d);
+            if (!form || ++forms > 1) return;
+            {
+                const test::LongDoubleClickInterval slowBuild;
+                QTest::keyClick(d.windowHandle(), Qt::Key_Space);
+            }
+            auto* box = qobject_cast<QLineEdit*>(d.focusWidget());
+            focus = box ? box->text() : QString("(the focus is on no box)");
+            typed = box && box->isModified();
+        });
+        w.main(test::QuickStart());
+        test::Settle();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.decisionButton()->setFocus(Qt::TabFocusReason);
+        test::WaitPastDoubleClickInterval();  // the first Space is a press of its own
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        QVERIFY(test::Settle());
+        QCOMPARE(forms, 1);
+        QCOMPARE(focus, QString("2.3"));
+        QVERIFY(!typed);
     }
 
     // A page that a key puts into the window has the keyboard before that key's handling ends: a

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolTip>
 #include <QtTest/QtTest>
 #include <cerrno>
@@ -220,31 +221,27 @@ class ReportDialogTest : public QObject {
             print->setFocus(Qt::TabFocusReason);
             test::MessageBoxAnswer answer;
             answer.Next(QMessageBox::Ok);
-            const test::HeldInput held([&] { return d.Running(); });
+            test::HeldInput held([&] { return d.Running(); });
             bool typedDuringPrint = false;
-            // The held keys are handed on with the time they are handed on, after the print, where
-            // the window system keeps the time they were typed: the keys typed during the print
-            // stay a double tap with the press that started it however long a loaded machine takes
-            // over the print.
-            std::optional<test::LongDoubleClickInterval> slowPrint;
             QTimer during;
             during.setInterval(0);
             QObject::connect(&during, &QTimer::timeout, [&] {
                 if (!d.Running()) return;
                 during.stop();
-                slowPrint.emplace();
+                // Typed late in a print that outlasts the double-click interval, as on a loaded
+                // machine: what holds the repeat back is that it was typed before the print ended.
+                QThread::msleep(static_cast<unsigned long>(QApplication::doubleClickInterval()) + 100);
                 for (const auto& [key, modifiers] : c.typed) test::TypeOn(d.windowHandle(), key, modifiers);
                 typedDuringPrint = true;
             });
             during.start();
             test::TypeOn(d.windowHandle(), c.started.first, c.started.second);
             QVERIFY2(typedDuringPrint, c.what);
-            QTest::qWait(50);  // whatever waits is delivered
+            QVERIFY2(held.WaitUntilHandedOn(), c.what);
             QCOMPARE(int(device.documents.size()), 3);
             QVERIFY2(answer.asked == 0, c.what);
             QCOMPARE(gs->printOutcome.gprintproblem, std::string());
             QVERIFY2(d.isVisible() == !c.closed, c.what);
-            slowPrint.reset();
             if (c.closed) continue;
             test::WaitPastDoubleClickInterval();
             answer.Next(QMessageBox::Ok);

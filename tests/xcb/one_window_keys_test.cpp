@@ -67,9 +67,10 @@ class OneWindowKeysTest : public QObject {
 
     // The same for a run of xdotool commands (keys, and what the teacher does between them), whose
     // last key is released the given number of times in all; then() runs as its last release has
-    // acted, before a page left open is closed.
+    // acted, before a page left open is closed. The program is busy while they are typed where
+    // asked: it takes them all at once after.
     static bool TypeAndWait(const QStringList& commands, Qt::Key last, int lastTimes,
-                            const std::function<void()>& then = {}) {
+                            const std::function<void()>& then = {}, bool whileBusy = false) {
         bool acted = false;
         const test::OnRelease afterLast(
             last,
@@ -78,7 +79,10 @@ class OneWindowKeysTest : public QObject {
                 if (then) then();
             },
             lastTimes);
-        test::Xdotool(commands);
+        if (whileBusy)
+            test::XdotoolWhileBusy(commands);
+        else
+            test::Xdotool(commands);
         if (QTest::currentTestFailed()) return false;
         const bool inTime = test::WaitAsTheProgram([&] { return acted; }, kKeysLimitMs);
         // A page or a question left open by lost keys is closed, so that the test ends.
@@ -356,17 +360,125 @@ class OneWindowKeysTest : public QObject {
         QCOMPARE(SavedValues(*x.p.gs).front(), QString("10.31"));
     }
 
+    // The rows of a menu's keys: as typed at each pace (Rows), and typed on as the menu has the
+    // keyboard while the program is busy, which then reads the keys after the menu's last all at
+    // once, addressed to the menu, at 1, 20 and 200 ms apart.
+    void MenuRows() {
+        QTest::addColumn<int>("apart");
+        QTest::addColumn<int>("busy");
+        QTest::addColumn<bool>("held");
+        for (int round = 1; round <= test::Rounds(10); ++round) {
+            QTest::addRow("1 ms, round %d", round) << 1 << 0 << false;
+            QTest::addRow("20 ms beside eight busy loops, round %d", round) << 20 << 8 << false;
+            for (const int apart : {1, 20, 200})
+                QTest::addRow("%d ms, the program busy as the menu closes, round %d", apart, round)
+                    << apart << 0 << true;
+        }
+    }
+
+    // Opens a menu by the keys, apart ms apart, and waits until the window system has given it the
+    // keyboard: the keys typed next go to the menu.
+    static bool OpenMenuWithTheKeyboard(const QStringList& keys, int apart) {
+        const test::KeyboardGrabs grabs;
+        test::Xdotool(test::KeysApart(apart, keys));
+        return !QTest::currentTestFailed() &&
+               test::WaitAsTheProgram([&] { return grabs.Took(QApplication::activePopupWidget()); },
+                                      kKeysLimitMs);
+    }
+
+    // Types the keys that open a menu and those typed on after it, apart ms apart (held: the
+    // program busy as the keys after the menu come), and waits until the last key has acted.
+    static bool TypeThroughAMenuAndWait(const QStringList& menu, const QStringList& after, int apart,
+                                        bool held, Qt::Key last) {
+        if (!held) return TypeAndWait(test::KeysApart(apart, menu + after), last, 1);
+        if (!OpenMenuWithTheKeyboard(menu, apart)) {
+            qWarning("the menu never had the keyboard");
+            return false;
+        }
+        return TypeAndWait(test::KeysApart(apart, after), last, 1, {}, true);
+    }
+
     // From the period box, the Run menu opened by its access key and closed by Escape: the
     // keyboard is the period box's again, the quarter typed goes into it, and Alt+C runs to it.
-    void escapeFromAMenuGivesTheKeyboardBack_data() { Rows(); }
+    void escapeFromAMenuGivesTheKeyboardBack_data() { MenuRows(); }
     void escapeFromAMenuGivesTheKeyboardBack() {
+        QFETCH(bool, held);
         Row x(6);
         x.w.periodBox()->setFocus(Qt::TabFocusReason);
-        QVERIFY2(TypeAndWait(QStringList{"alt+r", "Escape", "ctrl+a"} + Digits("2.1") + QStringList{"alt+c"},
-                             x.apart, Qt::Key_C),
+        QVERIFY2(TypeThroughAMenuAndWait(
+                     {"alt+r"}, QStringList{"Escape", "ctrl+a"} + Digits("2.1") + QStringList{"alt+c"},
+                     x.apart, held, Qt::Key_C),
                  "the Alt+C typed last never acted");
         QCOMPARE(x.w.statusLine()->text(), QString("Finished Running Cycle 2.1"));
         QVERIFY2(x.w.focusWidget() == x.w.periodBox(), "the period box lost the keyboard");
+    }
+
+    // The period box's quarter selected by Ctrl+A, or a quarter half typed over it, a menu opened
+    // by its access key and left by Escape, and the rest of the quarter typed: it replaces the
+    // selection the menu's opening found (goes on after the half typed), at a millisecond apart as
+    // at 200 ms, slower than the program takes the keys.
+    void aQuarterTypedAfterAMenuReplacesTheSelection_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("apart");
+        const struct {
+            const char* before;
+            const char* after;
+        } typings[] = {{"ctrl+a", "2.4"}, {"ctrl+a 2 period", "4"}};
+        for (int round = 1; round <= test::Rounds(3); ++round)
+            for (const auto& t : typings)
+                for (const char* menu : {"alt+r Escape", "alt+e Escape Escape"})
+                    for (const int apart : {1, 200})
+                        QTest::addRow("%s, %s, %s, %d ms, round %d", t.before, menu, t.after, apart, round)
+                            << QString(t.before) << QString(menu) << QString(t.after) << apart;
+    }
+    void aQuarterTypedAfterAMenuReplacesTheSelection() {
+        QFETCH(QString, before);
+        QFETCH(QString, menu);
+        QFETCH(QString, after);
+        QFETCH(int, apart);
+        test::XProgram x(6, 6);
+        x.Start();
+        x.w.periodBox()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(x.w.periodBox()->text(), QString("2.2"));
+        std::optional<QString> typed;
+        const test::OnRelease afterLast(Qt::Key_4, [&] { typed = test::FocusHolds(x.w); });
+        test::Xdotool(test::KeysApart(apart, before.split(' ') + menu.split(' ') + Digits(after)));
+        QVERIFY2(test::WaitAsTheProgram([&] { return typed.has_value(); }, kKeysLimitMs),
+                 "the 4 typed last never acted");
+        QCOMPARE(*typed, QString("2.4"));
+    }
+
+    // Space tapped twice on Enter Decisions, a millisecond apart or within the double-click
+    // interval: the form opens once, and the second tap reaches none of its boxes (the quarter
+    // selected in its Cycle box stays). A Shift typed after them, which acts on nothing, tells
+    // that both have been handled.
+    void aDoubleTapOnEnterDecisionsOpensTheFormOnce_data() {
+        QTest::addColumn<int>("apart");
+        for (int round = 1; round <= test::Rounds(5); ++round)
+            for (const int apart : {1, 200}) QTest::addRow("%d ms, round %d", apart, round) << apart;
+    }
+    void aDoubleTapOnEnterDecisionsOpensTheFormOnce() {
+        QFETCH(int, apart);
+        test::XProgram x(6, 6);
+        x.Start();
+        x.w.decisionButton()->setFocus(Qt::TabFocusReason);
+        std::optional<QString> focus;
+        QStringList typedInto;
+        const test::OnRelease afterLast(Qt::Key_Shift, [&] {
+            auto* form = qobject_cast<ui::DecForm*>(x.open.data());
+            focus = form ? test::FocusHolds(*form) : QString("(no form)");
+            for (QLineEdit* box : form ? form->findChildren<QLineEdit*>() : QList<QLineEdit*>())
+                if (box->isModified()) typedInto << box->text();
+        });
+        test::Xdotool(test::KeysApart(apart, {"space", "space", "shift"}));
+        QVERIFY2(test::WaitAsTheProgram([&] { return focus.has_value(); }, kKeysLimitMs),
+                 "the Shift typed last never acted");
+        QCOMPARE(x.opened, 1);
+        QCOMPARE(*focus, QString("2.2"));
+        QVERIFY2(typedInto.isEmpty(), qPrintable("typed into a box: \"" + typedInto.join("\", \"") + "\""));
+        if (x.open) x.open->QDialog::done(QDialog::Rejected);
     }
 
     // On the reports after a Run, File > Print from the keyboard, and Alt+C typed as the menu

@@ -2,12 +2,16 @@
 // and a wait for a key to have reached the program and acted, instead of a wait of fixed length.
 #pragma once
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTabBar>
@@ -38,6 +42,46 @@ inline void Xdotool(const QStringList& arguments) {
     QCOMPARE(xdotool.exitStatus(), QProcess::NormalExit);
     QCOMPARE(xdotool.exitCode(), 0);
 }
+
+// Runs xdotool as Xdotool does while the program is busy: it handles nothing until xdotool has
+// ended, and then reads the keys typed meanwhile all at once, as a program held up by a loaded
+// machine or a long step does.
+inline void XdotoolWhileBusy(const QStringList& arguments) {
+    QProcess xdotool;
+    xdotool.start("xdotool", arguments);
+    QVERIFY2(xdotool.waitForStarted(), "xdotool did not start");
+    QVERIFY2(xdotool.waitForFinished(20000), "xdotool did not end");
+    QCOMPARE(xdotool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(xdotool.exitCode(), 0);
+}
+
+// Tells which of the program's windows the X server has given the keyboard by a grab (as a menu
+// takes it once its window is on the screen), seen before the program's own filters of the window
+// system's events.
+class KeyboardGrabs : public QAbstractNativeEventFilter {
+  public:
+    KeyboardGrabs() { qApp->installNativeEventFilter(this); }
+    ~KeyboardGrabs() override { qApp->removeNativeEventFilter(this); }
+    KeyboardGrabs(const KeyboardGrabs&) = delete;
+    KeyboardGrabs& operator=(const KeyboardGrabs&) = delete;
+
+    bool Took(const QWidget* window) const {
+        return window && window->windowHandle() &&
+               taken_.contains(static_cast<xcb_window_t>(window->winId()));
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN) return false;
+        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+        if (focus->mode == XCB_NOTIFY_MODE_GRAB) taken_.insert(focus->event);
+        return false;
+    }
+
+  private:
+    QSet<xcb_window_t> taken_;
+};
 
 // The xdotool commands that type the keys, apart ms apart (xdotool names them: "alt+d", "Tab",
 // "period"), to be chained with others in one run of xdotool.
