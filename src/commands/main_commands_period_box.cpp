@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/main_commands.h"
 #include "decisions/decision_validation.h"
@@ -67,8 +68,8 @@ bool MainCommands::FollowFileQuarter() {
     if (PrintEnabled()) gs_.run.standsAt = static_cast<int16_t>(cycle);
     SetCurrentCycle(gs_.model, cycle);
     view_.period = PeriodBoxText(gs_.model);
-    view_.status = "Another copy of the program moved the game to Quarter " + view_.period +
-                   ", which the period box now shows";
+    line_.Say("Another copy of the program moved the game to Quarter " + view_.period +
+              ", which the period box now shows");
     ShowPrintOffReason(false);
     return true;
 }
@@ -99,9 +100,9 @@ bool MainCommands::PeriodLeave(const std::string& text) {
 void MainCommands::PeriodSaid(const std::string& said) {
     // What the line said of the last label typed goes: a refusal once a quarter is taken, a note
     // of the quarter taken once another is.
-    if (!periodSaid_.empty() && view_.status == periodSaid_) view_.status = kEmptyStatus;
-    periodSaid_ = said;
-    if (!said.empty()) view_.status = said;
+    const std::vector<LineMessage>& on = line_.Messages();
+    if (on.size() == 1 && on[0].note == LineNote::Period) line_.Clear();
+    if (!said.empty()) line_.Say(said, {}, LineNote::Period);
 }
 
 }  // namespace tlx
