@@ -139,7 +139,8 @@ class MainCommands : private NewGameHost {
     // copy of the program may have made a game, or a game may have been removed by hand. The game
     // chosen stays chosen; when it is no longer listed no game is chosen and the status line says
     // so, and false is returned. A file that cannot be read now leaves the list as it was. The
-    // window calls it whenever it is activated; the commands that use the list call it first.
+    // window calls it whenever it is activated: the standing notes of the status line are worked
+    // out again from the files then (RenewStandingNotes).
     bool RefreshGames();
 
     // Enter Decisions and Run (main_commands_run.cpp).
@@ -193,6 +194,9 @@ class MainCommands : private NewGameHost {
     // from the settings file as read.
     void StartupWithGames(const ProfileSnapshot& file, std::vector<LineMessage> notes);
     void SelectGame(int listIndex);
+    // RefreshGames, for a command that uses the list and makes its own line (renew false), or for
+    // the window activated (renew true).
+    bool RereadGames(bool renew);
     // Reads the game list from the settings file into the catalogue and the view, keeping
     // ggameindex on the game numbered keep (0 when it is not listed). False when the file cannot
     // be read: nothing changes then.

@@ -240,7 +240,7 @@ void MainCommands::PrintReports() {
         line_.Add("Nothing was printed and no file was written: " + moved);
         return;
     }
-    if (!RefreshGames()) return;
+    if (!RereadGames(false)) return;
     // A check under way could read the files this print writes half written.
     ForgetStalePrints();
     const RunResult& run = gs_.run;

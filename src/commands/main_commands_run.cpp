@@ -55,7 +55,7 @@ std::string RunFurtherNote(const CycleState& cycles, int current, int high) {
 }
 
 void MainCommands::EnterDecisions() {
-    if (!GameCommandsEnabled() || !RefreshGames()) return;
+    if (!GameCommandsEnabled() || !RereadGames(false)) return;
     ForgetStalePrints();
     // Decisions go to the quarter the game stands at: where another copy ran it on to, unless the
     // teacher chose a quarter here.
@@ -112,7 +112,7 @@ void MainCommands::RunButton() {
 }
 
 void MainCommands::FullCycle() {
-    if (!GameCommandsEnabled() || !RefreshGames()) return;
+    if (!GameCommandsEnabled() || !RereadGames(false)) return;
     // The decision file ends with 4.4: a game standing after it has nothing left to run.
     if (gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > LastDecidedLabel(gs_.model).f()) {
         line_.Say("Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +

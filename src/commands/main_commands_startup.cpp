@@ -415,6 +415,10 @@ bool MainCommands::ReadGameList(int keep) {
 }
 
 bool MainCommands::RefreshGames() {
+    return RereadGames(true);
+}
+
+bool MainCommands::RereadGames(bool renew) {
     if (running_) return true;
     if (!HasGame()) {
         // The refusal that kept every game shut goes with its cause: the start is made again, and
@@ -443,7 +447,7 @@ bool MainCommands::RefreshGames() {
             gs_.decisionStatus.gdecwriteadvice = {};
             line_.Clear();
             SelectGame(gs_.catalogue.ggameindex - 1);
-        } else {
+        } else if (renew) {
             RenewStandingNotes();
         }
         return true;
@@ -493,7 +497,7 @@ void MainCommands::ShowNoGame() {
 
 void MainCommands::NewGame() {
     if (running_) return;
-    RefreshGames();
+    RereadGames(false);
     ForgetStalePrints();
     gs_.fileNotes.ClearSettingsWriteFailure();
     newGameBy_ = NewGameBy::Teacher;
@@ -531,7 +535,7 @@ void MainCommands::OpenNoGame(const std::vector<LineMessage>& why) {
 }
 
 void MainCommands::SetOptions() {
-    if (!GameCommandsEnabled() || !RefreshGames()) return;
+    if (!GameCommandsEnabled() || !RereadGames(false)) return;
     ForgetStalePrints();
     gs_.fileNotes.ClearSettingsWriteFailure();
     host_.ShowGameOptions(gs_, [this] { OptionsClosed(); });
