@@ -128,13 +128,14 @@ void MainCommands::FullCycle() {
     }
     ForgetStalePrints();
     RunQuartersSave saved;
+    WriteAdvice unread;  // what lets this user read the game's files, where they could not be read
     {
         const ScopedFlag running(running_, [this] { host_.SetBusy(false); });
         host_.SetBusy(true);
         line_.Say("Running Cycle " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle));
         RefreshNow();
         WindowRunObserver observer(host_);
-        saved = RunCommand(gs_, &observer);
+        saved = RunCommand(gs_, &observer, &unread);
     }
     // A decision file that is missing, unreadable, short or long is named after the outcome, whether
     // the run failed on it or got through: a missing one leaves the decisions empty but for the
@@ -146,7 +147,7 @@ void MainCommands::FullCycle() {
                                         : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
                                               ", so the highest quarter run was not saved";
         NewLine({}, false);
-        line_.Add(gs_.model.grunmessage);
+        line_.Add(gs_.model.grunmessage, unread);
         line_.Add(DecisionStatusNote());
         line_.Add(unsaved);
         CheckStalePrints();

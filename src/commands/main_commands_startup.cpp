@@ -357,7 +357,7 @@ void MainCommands::SelectGame(int listIndex) {
     notes.push_back({gs_.fileNotes.gsettingsnote, {}, LineNote::Settings});
     for (const LineMessage& m : GameFilesNotes(gs_)) notes.push_back(m);
     const bool any = std::any_of(notes.begin(), notes.end(), [](const LineMessage& m) {
-        return !m.words.empty() || !m.advice.Command().empty();
+        return !m.words.empty() || GivesCommand(m.advice);
     });
     if (any) {
         NewLine();

@@ -27,9 +27,12 @@ bool Blank(const std::string& words) {
     return words.empty() || words == kEmptyStatus;
 }
 
-// The command the advice forms, apart from the words that lead it: the clause SaidWayOut forms is
-// "; <who> can <what> with: <command>", whose leading words (an account, what the command does) hold
-// no " with: ", so the first one there ends them, whatever paths the command names.
+}  // namespace
+
+// The one place the line asks the file layer's advice for its words. The command apart from the
+// words that lead it: the clause the advice forms is "; <who> can <what> with: <command>", whose
+// leading words (an account, what the command does) hold no " with: ", so the first one there ends
+// them, whatever paths the command names; the rest is the command.
 SaidLine SayWayOut(const WriteAdvice& advice) {
     SaidLine said;
     said.text = advice.Command();
@@ -38,7 +41,9 @@ SaidLine SayWayOut(const WriteAdvice& advice) {
     return said;
 }
 
-}  // namespace
+bool GivesCommand(const WriteAdvice& advice) {
+    return !SayWayOut(advice).text.empty();
+}
 
 SaidLine SayLine(const std::vector<LineMessage>& messages) {
     std::string text;
@@ -62,7 +67,7 @@ void StatusLine::Say(const std::string& words, const WriteAdvice& advice, LineNo
 }
 
 void StatusLine::Add(const std::string& words, const WriteAdvice& advice, LineNote note) {
-    if (Blank(words) && advice.Command().empty()) return;
+    if (Blank(words) && !GivesCommand(advice)) return;
     messages_.push_back({Blank(words) ? std::string() : words, advice, note});
     Show();
 }
@@ -84,7 +89,7 @@ void StatusLine::Place(LineNote note, const std::vector<LineMessage>& now) {
     if (note != LineNote::PrintOff && !messages_.empty() && messages_.back().note == LineNote::PrintOff) --at;
     std::vector<LineMessage> added;
     for (const LineMessage& m : now)
-        if (!Blank(m.words) || !m.advice.Command().empty()) added.push_back({m.words, m.advice, note});
+        if (!Blank(m.words) || GivesCommand(m.advice)) added.push_back({m.words, m.advice, note});
     messages_.insert(at, added.begin(), added.end());
     Show();
 }
@@ -122,7 +127,7 @@ void StatusLine::Renew(const std::vector<LineNote>& notes, const std::vector<Lin
     }
     std::vector<LineMessage> added;
     for (size_t i = 0; i < now.size(); ++i)
-        if (!used[i] && renewed(now[i]) && (!Blank(now[i].words) || !now[i].advice.Command().empty()))
+        if (!used[i] && renewed(now[i]) && (!Blank(now[i].words) || GivesCommand(now[i].advice)))
             added.push_back(now[i]);
     messages_.insert(at, added.begin(), added.end());
     Show();

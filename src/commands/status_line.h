@@ -45,6 +45,12 @@ struct SaidLine {
     std::string command;
 };
 
+// What advice says to do, as the end of a line: its whole clause ("; <who> can <what> with:
+// <command>", empty for none) and the command alone.
+SaidLine SayWayOut(const WriteAdvice& advice);
+// Whether advice gives a command.
+bool GivesCommand(const WriteAdvice& advice);
+
 // The one function that says a list of messages: their words joined by "; " (the first with a
 // capital, a later one's "The" made "the"), then, last, the one command of all their advice.
 SaidLine SayLine(const std::vector<LineMessage>& messages);
