@@ -292,8 +292,8 @@ class MainCommands : private NewGameHost {
     StatusLine line_{&view_.status, &view_.command};
     bool running_ = false;
     // The start opened no game because the settings file could not be read, or held no game the
-    // program could read: once it can be read and lists a game, the next refresh (the window
-    // activated again) starts again, and the game opens.
+    // program could read: once it can be read, the next refresh (the window activated again) starts
+    // again, and the game opens, or the start says what holds now.
     bool unreadAtStart_ = false;
     // Whether the status line shows the refusal of the game's data folder or of its unreadable
     // decision file, which the window activated again looks at afresh.

@@ -146,6 +146,31 @@ TEST(StandingNotesTest, ANoteLeavesTheLineWithItsCause) {
     }
 }
 
+// A settings file whose games the program cannot read opens no game and says why; mended in an
+// editor, the window activated again opens the game, and the note is gone.
+TEST(StandingNotesTest, ASettingsFileMendedOpensItsGameOnceTheWindowIsActivated) {
+    test::FixtureGame game("standing_unread", {.banks = 1, .currentCycle = 7, .highCycle = 7});
+    const Kept kept(game);
+    std::string cut = kept.settings;
+    const size_t header = cut.find("[DATA01]");
+    ASSERT_NE(header, std::string::npos);
+    cut.erase(header + 7, 1);  // the game's section header without its bracket
+    WriteAll(game.SettingsFile(), cut);
+    test::Program p(game.Folder());
+    const MainView& view = p.commands.View();
+    p.commands.Startup();
+    p.Settle();
+    ASSERT_TRUE(Holds(view.status, "no game is opened")) << view.status;
+    EXPECT_FALSE(p.commands.HasGame());
+    Activate(p);
+    EXPECT_TRUE(Holds(view.status, "no game is opened")) << "not mended yet: " << view.status;
+    kept.PutBack(game);
+    Activate(p);
+    EXPECT_TRUE(p.commands.HasGame());
+    EXPECT_FALSE(Holds(view.status, "no game is opened")) << view.status;
+    EXPECT_FALSE(Holds(view.status, "cannot read")) << view.status;
+}
+
 // A game's name and its folder that hold " with: ", the words that lead a command: the line's command
 // is the one its messages formed, whole, and a line that gives none gives none.
 TEST(StandingNotesTest, AGameNameAndAPathHoldingWithLeaveTheCommandWhole) {
