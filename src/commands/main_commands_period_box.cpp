@@ -68,8 +68,11 @@ bool MainCommands::FollowFileQuarter() {
     if (PrintEnabled()) gs_.run.standsAt = static_cast<int16_t>(cycle);
     SetCurrentCycle(gs_.model, cycle);
     view_.period = PeriodBoxText(gs_.model);
-    line_.Say("Another copy of the program moved the game to Quarter " + view_.period +
-              ", which the period box now shows");
+    // What the game's files hold (the standing notes) still holds at the new quarter, but for how
+    // far the game was run beyond the quarter it stood at, which the other copy's run changed.
+    line_.Lead("Another copy of the program moved the game to Quarter " + view_.period +
+               ", which the period box now shows");
+    line_.Take(LineNote::RunFurther);
     ShowPrintOffReason(false);
     return true;
 }

@@ -72,6 +72,14 @@ void StatusLine::Add(const std::string& words, const WriteAdvice& advice, LineNo
     Show();
 }
 
+void StatusLine::Lead(const std::string& words) {
+    std::erase_if(messages_, [](const LineMessage& m) {
+        return m.note == LineNote::Said || m.note == LineNote::Period;
+    });
+    if (!Blank(words)) messages_.insert(messages_.begin(), LineMessage{words});
+    Show();
+}
+
 bool StatusLine::Gives(LineNote note) const {
     return std::any_of(messages_.begin(), messages_.end(),
                        [note](const LineMessage& m) { return m.note == note; });

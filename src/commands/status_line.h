@@ -77,6 +77,9 @@ class StatusLine {
     void Add(const LineMessage& message) { Add(message.words, message.advice, message.note); }
     // Adds advice to the line's command without words of its own (a refusal its text told already).
     void AddAdvice(const WriteAdvice& advice) { Add("", advice); }
+    // A new message of the command leads the line: the messages of the last command go, and the
+    // standing notes stay after it.
+    void Lead(const std::string& words);
     // Whether the line gives a message of that kind.
     bool Gives(LineNote note) const;
     // Takes the messages of that kind off the line.
