@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "commands/main_commands.h"
 #include "decisions/decision_validation.h"
@@ -103,8 +102,7 @@ bool MainCommands::PeriodLeave(const std::string& text) {
 void MainCommands::PeriodSaid(const std::string& said) {
     // What the line said of the last label typed goes: a refusal once a quarter is taken, a note
     // of the quarter taken once another is.
-    const std::vector<LineMessage>& on = line_.Messages();
-    if (on.size() == 1 && on[0].note == LineNote::Period) line_.Clear();
+    line_.Take(LineNote::Period);
     if (!said.empty()) line_.Say(said, {}, LineNote::Period);
 }
 
