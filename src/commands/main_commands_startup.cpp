@@ -12,6 +12,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "commands/run_game.h"
 #include "decisions/decision_file_damage.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/file_read.h"
@@ -79,7 +80,7 @@ std::string CutShortText(const GameState& gs, const DecisionTable& image, const 
         gs.model, image, banks, QuartersRunThrough(gs.model.ghighcycle, gs.model.gcurrentcycle), bytes);
     if (text.empty()) return "";
     return "the decision file " + DecisionFilePath(gs.settings, gs.catalogue.ggamenumber) + " " + text +
-           ": " + kRestoreDecisionsFromBackup;
+           ": " + DecisionFileDamageWayBack(gs.model, image, banks);
 }
 
 std::string CutShortNote(const GameState& gs) {
@@ -96,9 +97,7 @@ std::string CutShortNote(const GameState& gs) {
         return status.gdecbytes > kDecisionFileBytes
                    ? LongDecisionFileText(gs.catalogue.ggamenumber, status.gdecbytes)
                    : "";
-    return text +
-           " before the next Run or Enter Decisions, or enter the lost decisions again from the teams' "
-           "papers";
+    return text + " before the next Run";
 }
 
 namespace {
@@ -459,10 +458,12 @@ bool MainCommands::RereadGames(bool renew) {
 
 std::vector<LineMessage> MainCommands::GameFilesNotes(const GameState& gs) {
     // A game left before the highest quarter it was run to (by a reprint) says so every time.
-    std::vector<LineMessage> notes = {
-        {RunFurtherNote(gs.model, gs.model.gcurrentcycle, gs.model.ghighcycle), {}, LineNote::RunFurther},
-        {MissingHistoryNote(gs), {}, LineNote::GameFiles},
-        {CutShortNote(gs), {}, LineNote::GameFiles}};
+    std::vector<LineMessage> notes = {{RunFurtherNote(gs.model, gs.model.gcurrentcycle, gs.model.ghighcycle,
+                                                      LostDecisionBlocks(gs), gs.model.ggamebanks),
+                                       {},
+                                       LineNote::RunFurther},
+                                      {MissingHistoryNote(gs), {}, LineNote::GameFiles},
+                                      {CutShortNote(gs), {}, LineNote::GameFiles}};
     WriteAdvice unreadable;
     const std::string unread = UnreadableDecisionNote(gs, &unreadable);
     notes.push_back({unread, unreadable, LineNote::UnreadableDecision});
