@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "filesafety/accounts.h"
+#include "filesafety/class_folder.h"
 #include "filesafety/game_file_spot.h"
 
 namespace tlx {
@@ -12,8 +12,7 @@ namespace tlx {
 bool MadeInTheFoldersClass(uid_t maker, int folderFd) {
     if (maker == 0 || maker == ::geteuid()) return true;
     struct stat folder {};
-    return folderFd >= 0 && ::fstat(folderFd, &folder) == 0 &&
-           (maker == folder.st_uid || MemberOf(maker, folder.st_gid));
+    return folderFd >= 0 && ::fstat(folderFd, &folder) == 0 && OfTheClass(maker, folder, folderFd);
 }
 
 bool BelievedFileAt(const std::string& path) {

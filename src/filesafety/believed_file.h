@@ -9,8 +9,9 @@
 namespace tlx {
 
 // Whether account maker, who made a file in the folder open at folderFd (any descriptor of it,
-// O_PATH too), is of the class that folder serves: root, this user, the folder's owner or a member
-// of its group. An outsider's file in a folder every account may write is not the class's.
+// O_PATH too), is of the class that folder serves: root, this user, or of the folder's class
+// (OfTheClass: its owner, a member of its group, an account its access list lets write it). An
+// outsider's file in a folder every account may write is not the class's.
 bool MadeInTheFoldersClass(uid_t maker, int folderFd);
 
 // Whether path leads to a regular file taken for the class's: walked as a game file's path is

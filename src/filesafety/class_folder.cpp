@@ -87,6 +87,20 @@ bool AccountMayWrite(uid_t uid, const struct stat& st, int fd) {
     return AccountMay(uid, st, fd, kMayWrite);
 }
 
+bool OfTheClass(uid_t uid, const struct stat& st, int fd) {
+    if (uid == 0 || uid == st.st_uid || WritesAsMember(uid, st.st_gid)) return true;
+    const std::vector<AclEntry> acl = AccessList(fd);
+    uint16_t mask = 07;
+    for (const AclEntry& e : acl)
+        if (e.tag == kAclMask) mask = e.perm;
+    for (const AclEntry& e : acl) {
+        const bool named =
+            (e.tag == kAclUser && e.id == uid) || (e.tag == kAclGroup && WritesAsMember(uid, e.id));
+        if (named && (e.perm & mask & kMayWrite) != 0) return true;
+    }
+    return false;
+}
+
 namespace {
 
 // An access list entry's bits as setfacl and getfacl show them: "rw-".

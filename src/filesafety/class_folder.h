@@ -69,6 +69,13 @@ struct AccessListStop {
 };
 std::optional<AccessListStop> AccessListStopFor(uid_t uid, const struct stat& st, int fd, unsigned access);
 
+// Whether account uid is of the class of the file or folder whose status is st, open at fd (any
+// descriptor of it, O_PATH too): root, its owner, a member of its group, or an account its access
+// list lets write it (a user it names, a member of a group it names, through the list's mask).
+// Permissions every account has make nobody a member: a folder every account may write serves its
+// class, not everyone who may make a file in it.
+bool OfTheClass(uid_t uid, const struct stat& st, int fd);
+
 // The users and groups that the access list of the file or folder open at fd names.
 void AccessListAccounts(int fd, std::vector<uid_t>* users, std::vector<gid_t>* groups);
 

@@ -10,12 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -23,6 +19,7 @@
 #include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
+#include "filesafety/held_lock.h"
 #include "filesafety/lock_holders.h"
 #include "filesafety/program_folder_hold.h"
 #include "filesafety/save_steps.h"
@@ -42,22 +39,33 @@ constexpr const char* kLockSuffix = ".lock";
 // runs that could be holding it, by this user where the folder lets them, else by its owner. What
 // stands there is looked at in the spot's folder.
 std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, const std::string& key,
-                            int err, bool noRegularFile, WriteAdvice* advice) {
+                            int err, bool noRegularFile, WriteAdvice* advice, LockRefusal* refusal) {
     struct stat st {};
     *advice = {};
     advice->said = true;
     const std::string folder = std::filesystem::path(key).parent_path().string();
+    refusal->error = err;
     if (spot.FolderFd() >= 0 && ::fstatat(spot.FolderFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(st.st_mode))
+        refusal->owner = st.st_uid;
+        if (S_ISDIR(st.st_mode)) {
+            refusal->kind = LockRefusal::kFolder;
             return "a folder stands where its lock file " + key + " should be" + kLockFolderAdvice;
+        }
         if (!S_ISREG(st.st_mode) || noRegularFile || err == ELOOP) {
+            refusal->kind = LockRefusal::kNoLockFile;
             advice->Remove(spot.FolderFd(), name, key);
             return "its lock file " + FoundFileText(spot.FolderFd(), name, key) +
                    " is no lock file this program made, and no save of the file may be locked while it "
                    "stands there" +
                    kLockFileAdvice;
         }
+        // An outsider's lock file that this user may not open is an outsider's all the same.
+        if (std::string outsider = OutsidersLockFile(spot, key, st, advice); !outsider.empty()) {
+            refusal->kind = LockRefusal::kOutsidersFile;
+            return outsider + "; nothing was written";
+        }
         if (err == EACCES || err == EPERM) {
+            refusal->kind = LockRefusal::kNotOpened;
             // Removing it helps only where this user may write the folder; elsewhere the folder
             // is what stops every save.
             const std::string said = FolderWriteAdvice(err, spot.FolderFd(), folder, advice);
@@ -68,6 +76,7 @@ std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, c
         }
     }
     *advice = {};
+    refusal->kind = LockRefusal::kNotMade;
     return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" +
            FolderWriteAdvice(err, spot.FolderFd(), folder, advice);
 }
@@ -151,84 +160,6 @@ UniqueFd OpenLockFile(const GameFileSpot& spot, const std::string& name, struct 
     return UniqueFd();
 }
 
-// What the system's table of processes says of process pid (no game file: read as it is, with no
-// copy beside it looked for).
-std::string ProcessFile(pid_t pid, const char* what) {
-    std::string text;
-    const UniqueFd fd(::open(("/proc/" + std::to_string(pid) + "/" + what).c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd) {
-        char buf[256];
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n > 0) text.assign(buf, static_cast<size_t>(n));
-    }
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
-    return text;
-}
-
-// Whether process pid runs this program: the same executable where the system shows it, else the
-// same name.
-bool RunsThisProgram(pid_t pid) {
-    std::error_code ec, own;
-    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", own);
-    if (!ec && !own) return exe == self;
-    const std::string name = ProcessFile(pid, "comm");
-    return !name.empty() && name == ProcessFile(::getpid(), "comm");
-}
-
-// What the system's table of processes says of process pid, up to 4 KiB of it.
-std::string ProcessText(pid_t pid, const char* what) {
-    std::string text;
-    const UniqueFd fd(::open(("/proc/" + std::to_string(pid) + "/" + what).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) return text;
-    char buf[4096];
-    for (ssize_t n; text.size() < sizeof buf && (n = ::read(fd.get(), buf, sizeof buf - text.size())) > 0;)
-        text.append(buf, static_cast<size_t>(n));
-    return text;
-}
-
-// What process pid does with SIGTERM, which a plain kill sends: the default (it ends), ignores or
-// blocks it (it outlives it), or catches it (it may end, or go on).
-enum class TermHandling { kEnds, kDeaf, kCaught };
-TermHandling TermHandlingOf(pid_t pid) {
-    const std::string status = ProcessText(pid, "status");
-    auto has = [&](const char* mask) {
-        const size_t at = status.find(mask);
-        if (at == std::string::npos) return false;
-        const unsigned long long bits = std::strtoull(status.c_str() + at + std::strlen(mask), nullptr, 16);
-        return (bits & (1ull << (SIGTERM - 1))) != 0;
-    };
-    if (has("\nSigIgn:") || has("\nSigBlk:")) return TermHandling::kDeaf;
-    return has("\nSigCgt:") ? TermHandling::kCaught : TermHandling::kEnds;
-}
-
-// The holders of locks this copy has told to be ended with a plain kill, by process id and start
-// time: one still there at the next refusal outlived it, and is told the kill that cannot be caught.
-std::mutex toldKillMutex;
-std::set<std::pair<pid_t, std::string>> toldKill;
-
-// Whether a plain kill does not end holder h: it ignores or blocks the signal, or it catches it and
-// is still there after this copy told that kill before. One that leaves the signal to the system
-// ends by it, whatever was told before (another of the holders may have been ended alone).
-bool OutlivedKill(const LockHolder& h) {
-    const TermHandling handling = TermHandlingOf(h.pid);
-    if (handling != TermHandling::kCaught) return handling == TermHandling::kDeaf;
-    const std::string start = ProcessStartTime(h.pid);
-    const std::lock_guard<std::mutex> guard(toldKillMutex);
-    return !start.empty() && toldKill.count({h.pid, start}) > 0;
-}
-
-void RememberToldKill(const std::vector<LockHolder>& holders) {
-    const std::lock_guard<std::mutex> guard(toldKillMutex);
-    for (const LockHolder& h : holders)
-        if (std::string start = ProcessStartTime(h.pid); !start.empty())
-            toldKill.insert({h.pid, std::move(start)});
-}
-
-}  // namespace
-
-namespace {
-
 // The lock file's name beside the file at spot, and its path as the teacher is told it: in the
 // file's folder free of links, so that two paths to one file (a link among them) name one lock file.
 std::string LockFileName(const GameFileSpot& spot) {
@@ -269,6 +200,7 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     if (std::string moved = MovedFolderRefusal(spot); !moved.empty()) {
         advice_.said = true;
         error_ = std::move(moved);
+        refusal_.kind = LockRefusal::kFolderMoved;
         return;
     }
     // Read access is enough for a local flock, so a lock file made by another member of the class
@@ -277,20 +209,23 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     // No open follows a link or waits (a named pipe put at the lock file's name opens at once and is
     // refused as what it is).
     struct stat st {};
+    refusal_.lockFile = LockFileShown(spot);
     UniqueFd fd = OpenLockFile(spot, name, &st);
     if (!fd) {
         // Something that is no regular file and is gone again by the time it is told: the name is
         // taken, as far as this save could tell.
         const bool noRegularFile = fd.get() == kNoRegularFile;
         const int err = noRegularFile ? EEXIST : errno;
-        error_ = LockFileRefusal(spot, name, LockFileShown(spot), err, noRegularFile, &advice_);
+        error_ = LockFileRefusal(spot, name, refusal_.lockFile, err, noRegularFile, &advice_, &refusal_);
         return;
     }
     // A lock file an account outside the class made is not locked: whoever made it could hold it at
     // will and stop every save of the class.
-    if (std::string outsider = OutsidersLockFile(spot, LockFileShown(spot), st, &advice_);
-        !outsider.empty()) {
+    if (std::string outsider = OutsidersLockFile(spot, refusal_.lockFile, st, &advice_); !outsider.empty()) {
         error_ = std::move(outsider) + "; nothing was written";
+        refusal_.kind = LockRefusal::kOutsidersFile;
+        refusal_.owner = st.st_uid;
+        refusal_.held = FlockTaker(st.st_dev, st.st_ino) != 0;
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -304,15 +239,21 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
             break;
         }
         if (err != EWOULDBLOCK) {
-            error_ = std::string(std::strerror(err)) + ": its lock file " + LockFileShown(spot) +
+            error_ = std::string(std::strerror(err)) + ": its lock file " + refusal_.lockFile +
                      " could not be locked";
+            refusal_.kind = LockRefusal::kNotLocked;
+            refusal_.error = err;
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             // Who holds it and what lets it go: no advice about the folder or disk.
             advice_.said = true;
-            error_ =
-                HeldLockText(spot.path, LockFileShown(spot), fd.get(), (wait.count() + 999) / 1000, &advice_);
+            refusal_.kind = LockRefusal::kHeld;
+            refusal_.held = true;
+            refusal_.owner = st.st_uid;
+            refusal_.holders = FlockHolders(st.st_dev, st.st_ino);
+            error_ = HeldLockText(spot.path, refusal_.lockFile, refusal_.holders, (wait.count() + 999) / 1000,
+                                  &advice_);
             return;
         }
         if (!waited) StepsOf(spot).Reached(SaveSteps::kLockWaited, spot);
@@ -327,13 +268,10 @@ bool ShownOutsideTheClass(const GameFileSpot& spot, uid_t maker) {
     if (maker == 0 || maker == ::geteuid()) return false;
     const FileOrFolder file = FileOrItsFolder(spot);
     if (!file.known) return false;  // nothing to tell it by
-    if (maker == file.st.st_uid || MemberOf(maker, file.st.st_gid)) return false;
     // An account the system's accounts do not know cannot be told to be outside the class (its
     // groups are the kernel's alone): it is not refused on a guess.
     if (AccountName(maker) == std::to_string(maker)) return false;
-    // One that the file's access list (the folder's for a missing file) lets write it is of the
-    // class too.
-    return !AccountMayWrite(maker, file.st, file.fd);
+    return !OfTheClass(maker, file.st, file.fd);
 }
 
 std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockFile, const struct stat& st,
@@ -341,80 +279,13 @@ std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockF
     if (!ShownOutsideTheClass(spot, st.st_uid)) return "";
     const FileOrFolder file = FileOrItsFolder(spot);
     std::string said = "its lock file " + ShownName(lockFile) + " was made by " + AccountName(st.st_uid) +
-                       ", an account outside the class (neither the owner of " + spot.path +
-                       " nor in its group " + GroupName(file.st.st_gid) +
+                       ", an account outside the class (neither the owner of " +
+                       (file.file ? spot.path : "its folder") + " nor in its group " +
+                       GroupName(file.st.st_gid) +
                        "), and is not used: an account that holds it could stop every save";
     said += OutsidersFileWayOut(spot.FolderFd(), std::filesystem::path(lockFile).parent_path().string(),
                                 std::filesystem::path(lockFile).filename().string(), lockFile, advice);
     return said;
-}
-
-std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds,
-                         WriteAdvice* advice) {
-    const std::string during = " for more than " + std::to_string(seconds) +
-                               (seconds == 1 ? " second" : " seconds") + "; nothing was written";
-    struct stat st {};
-    const std::vector<LockHolder> holders =
-        ::fstat(fd, &st) == 0 ? FlockHolders(st.st_dev, st.st_ino) : std::vector<LockHolder>{};
-    if (holders.empty()) {
-        if (advice)
-            advice->waysOut.push_back({WayOut::kAdministrator, "the administrator",
-                                       "see the processes that have the lock file open",
-                                       "fuser -v " + ShellQuoted(lockFile)});
-        return "a process that this user cannot see has held the lock of " + file + " (its lock file " +
-               lockFile + ")" + during + "; the save can be made once it lets go of it";
-    }
-    // Another copy first: a process made by fork shares its parent's descriptors, and so the lock
-    // its parent holds, which is the parent's save, not its own.
-    for (const LockHolder& h : holders)
-        if (h.pid != ::getpid() && RunsThisProgram(h.pid))
-            return "another copy of the program, process " + std::to_string(h.pid) + " of " +
-                   AccountName(h.uid) + ", has been saving " + file + during +
-                   "; the save can be made once that copy has finished its save or is closed";
-    for (const LockHolder& h : holders)
-        if (h.pid == ::getpid())
-            return "this copy of the program has been saving " + file + " in another of its tasks" + during +
-                   "; the save can be made once that save has finished";
-    // Every holder is named, the children that kept the lock with the one that took it: ending
-    // only that one leaves the lock held. A process's name is whatever its owner chose: shown as a
-    // name, never as the program's words.
-    const bool several = holders.size() > 1;
-    bool oneAccount = true, outlived = false;
-    for (const LockHolder& h : holders) {
-        oneAccount = oneAccount && h.uid == holders[0].uid;
-        outlived = outlived || OutlivedKill(h);
-    }
-    std::string named, pids;
-    for (size_t i = 0; i < holders.size(); ++i) {
-        const LockHolder& h = holders[i];
-        named += (i == 0                    ? ""
-                  : i + 1 == holders.size() ? " and "
-                                            : ", ") +
-                 std::string("process ") + std::to_string(h.pid) + " (" + ShownName(h.name) + ")" +
-                 (oneAccount ? "" : " of " + AccountName(h.uid));
-        pids += " " + std::to_string(h.pid);
-    }
-    if (oneAccount) named += " of " + AccountName(holders[0].uid);
-    WayOut end;
-    end.actor = !oneAccount                     ? WayOut::kAdministrator
-                : holders[0].uid == ::geteuid() ? WayOut::kSelf
-                                                : static_cast<long long>(holders[0].uid);
-    end.who = !oneAccount                     ? "the administrator"
-              : holders[0].uid == ::geteuid() ? "this user"
-                                              : AccountName(holders[0].uid) + " or the administrator";
-    end.what = several ? "end them all" : "end it";
-    // A holder that ignores the polite request to end, or was asked before and is still there, is
-    // told the kill it cannot ignore.
-    end.command = (outlived ? "kill -KILL" : "kill") + pids;
-    if (!outlived) RememberToldKill(holders);
-    if (advice) advice->waysOut.push_back(end);
-    return named +
-           (several ? ", which are no copies of this program, have"
-                    : ", which is no copy of this program, has") +
-           " held the lock of " + file + " (its lock file " + lockFile + ")" + during +
-           "; the save can be made once " +
-           (several ? "they let go of it or end" : "that process lets go of it or ends") +
-           (outlived ? std::string("; a plain kill does not end ") + (several ? "them" : "it") : "");
 }
 
 SharedFileLock::SharedFileLock(const GameFileSpot& spot) {

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "filesafety/game_file_spot.h"
+#include "filesafety/lock_holders.h"
 #include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 
@@ -23,23 +25,10 @@ inline constexpr const char* kLockFileAdvice =
     "; it holds no data and may be removed whenever no copy of the program is in the middle of a save";
 inline constexpr const char* kLockFolderAdvice = ": that folder must be moved out of the way";
 
-// Who holds the lock file at lockFile (open at fd) and what lets it go, for a save of file that waited
-// seconds for it: "another copy of the program, process <pid> of <account>, has been saving <file>
-// for more than <n> seconds; nothing was written; the save can be made once that copy has finished
-// or is closed" where a holder is a copy of this program; where other programs hold it, every one of
-// them (the children that kept the lock as well as the process that took it, FlockHolders),
-// "process <pid> ('<name>') of <account>, which is no copy of this program, has held the lock of
-// <file> ...", and advice learns the way out: <account> or the administrator ends them all with one
-// kill, "kill -KILL" where one of them ignores or blocks the polite signal or outlived the kill this
-// copy told before; and where none can be seen, that a process this user cannot see holds it, and
-// advice learns the administrator's command that shows the processes that have the lock file open.
-// The text gives no command: whoever tells it says advice's last.
-std::string HeldLockText(const std::string& file, const std::string& lockFile, int fd, long long seconds,
-                         WriteAdvice* advice);
-
 // Whether the system's accounts show that account maker is outside the class of the game file at
-// spot, and so may not make its lock file: neither root, this user, the file's owner, a member of
-// its group nor an account its access list lets write it (for a missing file, the folder's). An
+// spot, and so may not make its lock file: not of the class of the file (OfTheClass), or for a
+// missing file of its folder. Write permission for every account makes nobody a member: in a folder
+// everyone may write, an outsider could otherwise make the lock file of a file not made yet. An
 // account they do not know, or a file and folder that cannot be looked at, show nothing: false.
 bool ShownOutsideTheClass(const GameFileSpot& spot, uid_t maker);
 
@@ -50,6 +39,27 @@ bool ShownOutsideTheClass(const GameFileSpot& spot, uid_t maker);
 // lock file to remove and that folder to close to accounts outside the class. Empty otherwise.
 std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockFile, const struct stat& st,
                               WriteAdvice* advice);
+
+// What kept a save from the lock of its game file, as facts, for whoever tells it.
+struct LockRefusal {
+    enum Kind {
+        kNone,
+        kHeld,           // other processes held it past the wait: holders
+        kOutsidersFile,  // made by an account outside the class (ShownOutsideTheClass): not used
+        kNoLockFile,     // no regular file this program made stands at its name (a link, a pipe)
+        kFolder,         // a folder stands at its name
+        kNotOpened,      // this user may not open the lock file: error
+        kNotMade,        // it could not be made: error
+        kNotLocked,      // flock failed for another reason than a holder: error
+        kFolderMoved,    // the folder was put in the place of the program folder
+    };
+    Kind kind = kNone;
+    std::string lockFile;  // its path, only words
+    uid_t owner = 0;       // who made what stands at its name (kOutsidersFile, kNoLockFile, kNotOpened)
+    bool held = false;     // a process holds the lock (kHeld; kOutsidersFile where it is held too)
+    std::vector<LockHolder> holders;  // kHeld: who holds it (none seen: one this user cannot see)
+    int error = 0;                    // the system's reason (kNotOpened, kNotMade, kNotLocked)
+};
 
 // Holds the lock of a game file while it lives. The lock is an flock(2) on the hidden lock file
 // ".<name>.lock" beside the file (a save may replace the file itself by a rename, so it cannot
@@ -102,6 +112,8 @@ class FileLock {
     // this user write, the lock file a command removes (WriteAdvice::removeFor), and for a held lock
     // the command that ends its holders (WriteAdvice::waysOut).
     const WriteAdvice& Advice() const { return advice_; }
+    // What Error() tells, as facts.
+    const LockRefusal& Refusal() const { return refusal_; }
 
     // The lock file of the game file at spot in the words of a message, never a path any step opens
     // (the lock file is opened by its name in the spot's folder): beside the file where its copies
@@ -116,6 +128,7 @@ class FileLock {
     pid_t owner_ = 0;  // the process that took the flock
     WriteAdvice advice_;
     std::string error_;
+    LockRefusal refusal_;
 };
 
 // A shared hold of a game file's lock for the length of one read, taken only where it can be had

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -74,6 +76,7 @@ struct Process {
     pid_t parent = 0, group = 0, session = 0;
     uid_t uid = 0;
     std::string name;
+    bool stopped = false;
     std::string start;      // the start time, with the id what tells it from a later process
     bool readable = false;  // whether its descriptors could be read
     bool holds = false;     // whether one of them carries the lock
@@ -98,6 +101,7 @@ bool ReadProcess(pid_t pid, const std::string& devIno, Process* p) {
     // A process that has ended and waits to be reaped (a zombie) has let go of its descriptors, its
     // locks with them; it holds nothing, whatever its family.
     if (state == 'Z' || state == 'X') return false;
+    p->stopped = state == 'T' || state == 't';
     p->parent = parent;
     p->group = group;
     p->session = session;
@@ -118,6 +122,35 @@ bool ReadProcess(pid_t pid, const std::string& devIno, Process* p) {
     }
     ::closedir(fds);
     return true;
+}
+
+// The executable process pid runs, as the system shows it; empty where it is hidden from this user
+// (a process of another account, for all but the administrator) or the process is gone.
+std::string ExecutableOf(const std::string& pid) {
+    char text[4096];
+    const ssize_t n = ::readlink(("/proc/" + pid + "/exe").c_str(), text, sizeof text);
+    return n > 0 && static_cast<size_t>(n) < sizeof text ? std::string(text, static_cast<size_t>(n)) : "";
+}
+
+// Whether process pid runs this program, asked of its executable alone: a process's name is
+// whatever its owner gave it, so where the executable is hidden nothing is known.
+LockHolder::Program ProgramOf(pid_t pid) {
+    const std::string exe = ExecutableOf(std::to_string(pid)), self = ExecutableOf("self");
+    if (exe.empty() || self.empty()) return LockHolder::Program::kUnknown;
+    return exe == self ? LockHolder::Program::kThis : LockHolder::Program::kOther;
+}
+
+// What process pid does with SIGTERM, from the signal masks the system shows of every process.
+LockHolder::Term TermOf(pid_t pid) {
+    const std::string status = ProcText("/proc/" + std::to_string(pid) + "/status");
+    auto has = [&](const char* mask) {
+        const size_t at = status.find(mask);
+        if (at == std::string::npos) return false;
+        const unsigned long long bits = std::strtoull(status.c_str() + at + std::strlen(mask), nullptr, 16);
+        return (bits & (1ull << (SIGTERM - 1))) != 0;
+    };
+    if (has("\nSigIgn:") || has("\nSigBlk:")) return LockHolder::Term::kDeaf;
+    return has("\nSigCgt:") ? LockHolder::Term::kCaught : LockHolder::Term::kEnds;
 }
 
 }  // namespace
@@ -175,7 +208,16 @@ std::vector<LockHolder> FlockHolders(dev_t dev, ino_t ino) {
                     (!takerAlive && taker > 0 &&
                      (p.group == taker || p.session == taker || before.count({pid, p.start}) > 0));
         }
-        if (holds) holders.push_back({pid, p.uid, p.name});
+        if (holds) {
+            LockHolder h;
+            h.pid = pid;
+            h.uid = p.uid;
+            h.name = p.name;
+            h.program = ProgramOf(pid);
+            h.stopped = p.stopped;
+            h.term = TermOf(pid);
+            holders.push_back(std::move(h));
+        }
     }
     for (const LockHolder& h : holders) before.insert({h.pid, all[h.pid].start});
     return holders;

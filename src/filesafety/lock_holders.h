@@ -1,5 +1,7 @@
 // The processes that hold an flock on a lock file: the one the system's list of locks names, and
-// every other that keeps the lock through a descriptor it inherited (a child of the one that took it).
+// every other that keeps the lock through a descriptor it inherited (a child of the one that took it),
+// each with what it runs where the system shows it, whether it is stopped, and what it does with the
+// signal a plain kill sends.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +15,17 @@ struct LockHolder {
     pid_t pid = 0;
     uid_t uid = 0;
     std::string name;  // the process's own name (its comm), as its owner chose it
+    // Whether it runs this program, as the executable the system shows for it says: unknown where
+    // that is hidden from this user (another account's process), whose name is no proof of it.
+    enum class Program { kThis, kOther, kUnknown };
+    Program program = Program::kUnknown;
+    // Stopped by a signal or a debugger: it goes on, and lets go of the lock, only when continued,
+    // and no signal but SIGKILL acts on it meanwhile.
+    bool stopped = false;
+    // What it does with SIGTERM, which a plain kill sends: the system's default (it ends), ignores
+    // or blocks it (it outlives it), or catches it (it may end, or go on).
+    enum class Term { kEnds, kDeaf, kCaught };
+    Term term = Term::kEnds;
 };
 
 // Every process found holding an flock on the file of device dev and inode ino, lowest process id

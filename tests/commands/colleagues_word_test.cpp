@@ -456,6 +456,7 @@ FormAcrossAMove SaveTwiceAcrossAMove(
 TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const struct {
         const char* name;
         const char* put;  // what B puts at d's name: "folder" (A's folder) or "link" (B's link to it)
@@ -545,6 +546,7 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
 TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThere) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     constexpr float kTheirs = 9.0f, kTyped = 8.0f;
     const struct {
         const char* name;
@@ -695,6 +697,7 @@ class ColleagueMovesAtStep : public SaveSteps {
 TEST(ColleaguesWordTest, ASaveUnderWayStaysInTheDataFolderItWalked) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     constexpr float kTyped = 8.0f;
     const struct {
         const char* name;
@@ -799,6 +802,7 @@ TEST(ColleaguesWordTest, ASaveUnderWayStaysInTheDataFolderItWalked) {
 TEST(ColleaguesWordTest, ADataFolderSwappedBetweenTheRunAndThePrintIsNotRead) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const struct {
         const char* put;
         const char* why;
@@ -863,6 +867,7 @@ TEST(ColleaguesWordTest, ADataFolderSwappedBetweenTheRunAndThePrintIsNotRead) {
 TEST(ColleaguesWordTest, AProgramFolderSwappedInSinceTheProgramReadItTakesNoWrite) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     enum Command { kOptions, kPrint, kNewGame, kRun };
     const struct {
         const char* name;

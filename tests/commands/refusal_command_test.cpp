@@ -331,6 +331,7 @@ TEST(RefusalCommandTest, AHeldLocksKillRunAsItsAccountLetsEverySaveThrough) {
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
     test::FixtureGame game("held_lock_command", kOneBankAt23);
     const fs::path folder = game.Folder();
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     struct Route {
         const char* name;
         std::string file;  // the game file whose lock is held
@@ -380,8 +381,9 @@ TEST(RefusalCommandTest, AHeldLocksKillRunAsItsAccountLetsEverySaveThrough) {
 }
 
 // Holders that outlive kill: one that ignores its signal is told kill -KILL at once; one that
-// catches it and goes on is told kill, and at the next save, with the pids left, kill -KILL. Each
-// command run as the colleague it names lets the save through in the end.
+// catches it and goes on is told kill, and at the next save, with the pids left, kill -KILL; a job
+// stopped in its terminal (as Ctrl+Z stops it), which no other signal acts on, is told stopped, with
+// kill -KILL at once. Each command run as the colleague it names lets the save through in the end.
 TEST(RefusalCommandTest, HoldersThatOutliveKillAreToldKillDashKill) {
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is missing";
@@ -389,11 +391,13 @@ TEST(RefusalCommandTest, HoldersThatOutliveKillAreToldKillDashKill) {
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
     test::FixtureGame game("held_lock_outlived", kOneBankAt23);
     const fs::path folder = game.Folder();
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const fs::path lockFile = folder / ".GAMEINI.TLX.lock";
     struct Holder {
         const char* name;
         std::string command;
         std::vector<std::string> kills;  // the command of each message, "kill" or "kill -KILL"
+        bool stopped = false;            // the job is stopped once it holds the lock
     };
     const Holder holders[] = {
         {"a shell that ignores the signal, with its children",
@@ -403,6 +407,7 @@ TEST(RefusalCommandTest, HoldersThatOutliveKillAreToldKillDashKill) {
          "exec python3 -c 'import signal, time; signal.signal(signal.SIGTERM, lambda *a: None); "
          "time.sleep(600)'",
          {"kill", "kill -KILL"}},
+        {"a job stopped in its terminal", "sleep 600 & sleep 600", {"kill -KILL"}, true},
     };
     for (const Holder& h : holders) {
         SCOPED_TRACE(h.name);
@@ -413,9 +418,24 @@ TEST(RefusalCommandTest, HoldersThatOutliveKillAreToldKillDashKill) {
         const pid_t holder = HoldLockAs(t.a, lockFile, h.command);
         ASSERT_GT(holder, 0);
         ASSERT_TRUE(LockHeldSettles(lockFile, true));
+        if (h.stopped) {
+            // The whole job, flock and what it started, as a terminal stops it.
+            ASSERT_EQ(::kill(-holder, SIGSTOP), 0);
+            bool stopped = false;
+            for (int n = 0; n < 500 && !stopped; ++n) {
+                const std::string stat = test::ReadAll("/proc/" + std::to_string(holder) + "/stat");
+                const size_t close = stat.rfind(')');
+                stopped = close != std::string::npos && stat.compare(close, 3, ") T") == 0;
+                if (!stopped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_TRUE(stopped) << "flock did not stop";
+        }
         // The program is this process, as one copy of it saves again and again.
         for (const std::string& kill : h.kills) {
             const std::string said = OptionsSaveSaid(game, "Dr " + kill);
+            if (h.stopped) {
+                EXPECT_NE(said.find(", stopped)"), std::string::npos) << said;
+            }
             const std::string command = LastCommandIn(said);
             EXPECT_TRUE(command.starts_with(kill + " ")) << said;
             EXPECT_EQ(command.find_first_not_of("kil -KIL0123456789"), std::string::npos) << said;

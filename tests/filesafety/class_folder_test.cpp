@@ -7,12 +7,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,65 @@ TEST(ClassFolderTest, NamesFromTheFolderAreShownQuotedAndEscaped) {
               ShownName(link.string()) + " (owner root, a link to 'nowhere\\nFinished Running Cycle 2.2')");
     EXPECT_EQ(LinkTargetMissing(PlaceGameFile(link.string())),
               link.string() + " is a link to 'nowhere\\nFinished Running Cycle 2.2', which is missing");
+}
+
+}  // namespace
+}  // namespace tlx
+
+namespace tlx {
+namespace {
+
+// The class of a folder is its owner, its group and the accounts its access list lets write it:
+// write permission that every account has makes nobody a member, so an account outside the group
+// is outside the class of a folder of mode 3777 as of one of 2770, while one the list names with
+// write permission is in it, and one it names without is not.
+TEST(ClassFolderTest, WritePermissionForEveryAccountMakesNobodyAMemberOfTheClass) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    constexpr uid_t kOutsider = test::kNobody;
+    struct Row {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+        std::optional<uint16_t> listed;  // the outsider's entry in the folder's access list, if any
+        bool outsiderIn;                 // whether the outsider is of the class
+    };
+    const Row rows[] = {
+        {"root's, 3777", 0, 03777, std::nullopt, false},
+        {"a teacher's, 1777", t.a.uid, 01777, std::nullopt, false},
+        {"root's, 2770", 0, 02770, std::nullopt, false},
+        {"root's, 2770, the outsider named rwx", 0, 02770, 07, true},
+        {"root's, 3777, the outsider named r-x", 0, 03777, 05, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto dir = test::ScratchDir("class_of_a_folder");
+        test::Share(dir, r.owner, t.classGroup, r.mode);
+        if (r.listed) {
+            struct Entry {
+                uint16_t tag, perm;
+                uint32_t id;
+            };
+            const struct {
+                uint32_t version = 2;
+                Entry entries[5];
+            } acl{2,
+                  {{0x01, 07, 0xffffffff},
+                   {0x02, *r.listed, kOutsider},
+                   {0x04, 07, 0xffffffff},
+                   {0x10, 07, 0xffffffff},
+                   {0x20, static_cast<uint16_t>(r.mode & 07), 0xffffffff}}};
+            ASSERT_EQ(::setxattr(dir.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0), 0);
+        }
+        const UniqueFd fd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat st {};
+        ASSERT_EQ(::fstat(fd.get(), &st), 0);
+        EXPECT_EQ(OfTheClass(kOutsider, st, fd.get()), r.outsiderIn);
+        EXPECT_TRUE(OfTheClass(t.a.uid, st, fd.get())) << "a teacher of the class's group";
+        EXPECT_TRUE(OfTheClass(t.b.uid, st, fd.get())) << "a teacher of the class's group";
+        EXPECT_TRUE(OfTheClass(0, st, fd.get()));
+        EXPECT_TRUE(OfTheClass(r.owner, st, fd.get())) << "the folder's owner";
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "filesafety/accounts.h"
+#include "filesafety/class_folder.h"
 #include "filesafety/file_read.h"
 #include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
@@ -361,6 +362,7 @@ TEST(FileLockTest, ALockFileIsNeverSeenHalfMade) {
     const std::string file = ClassFolderWithSettings(dir);
     const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     test::LetEveryonePassTo(dir);
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     // Each copy ends when the test does, whichever way it ends.
     struct Taker {
         int go[2] = {-1, -1}, told[2] = {-1, -1};
@@ -418,6 +420,13 @@ TEST(FileLockTest, ALockFileIsNeverSeenHalfMade) {
     EXPECT_EQ(test::EntryCount(dir), 1);
 }
 
+// This process's own name, as the system's table of processes shows it.
+std::string OwnName() {
+    std::string comm = ReadAll("/proc/self/comm");
+    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+    return comm;
+}
+
 // The lock file another teacher's copy made with the usual umask may only be read by this one:
 // an flock on it read-only still locks, so the save goes on, and still waits for a save in hand.
 TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
@@ -433,8 +442,10 @@ TEST(FileLockTest, ALockFileAnotherUserMadeServesEveryoneWhoMayWriteTheGame) {
         ASSERT_TRUE(test::AsUser(
             test::kTeacherB, dir,
             [&] { return FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Error(); }, &said));
-        EXPECT_EQ(said.rfind("another copy of the program, process " + std::to_string(::getpid()) + " of " +
-                                 AccountName(::geteuid()) + ", has been saving " + file,
+        // Which program another account's process runs is hidden from this user: the holder is
+        // named by its process, its name and its account alone.
+        EXPECT_EQ(said.rfind("process " + std::to_string(::getpid()) + " (" + ShownName(OwnName()) + ") of " +
+                                 AccountName(::geteuid()) + " has held the lock of " + file,
                              0),
                   0u)
             << said;
@@ -579,6 +590,39 @@ TEST(FileLockTest, ALockFileServesTheClassAlone) {
     }
 }
 
+// A lock file an account outside the class made, of a file not made yet in a folder every account
+// may write, is refused at once, held or not, as the outsider's: the refusal's facts say whose it is
+// and whether it is held, and no lock is waited for.
+TEST(FileLockTest, AnOutsidersLockFileOfAFileNotMadeYetIsRefusedAtOnceHeldOrNot) {
+    const auto dir = test::ScratchDir("lock_of_an_outsider");
+    test::Share(dir, 0, 0, 03777);
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
+    WriteAll(lockFile, "");
+    test::Share(lockFile, test::kNobody, test::kNobody, 0666);
+    ASSERT_NE(AccountName(test::kNobody), std::to_string(test::kNobody)) << "the system knows no nobody";
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "unheld");
+        const UniqueFd holder(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(holder);
+        if (held) {
+            ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+        }
+        // A refusal made after the wait would be told as a held lock.
+        const FileLock lock(PlaceGameFile(file), std::chrono::seconds(2));
+        EXPECT_FALSE(lock.Locked());
+        EXPECT_EQ(lock.Refusal().kind, LockRefusal::kOutsidersFile) << lock.Error();
+        EXPECT_EQ(lock.Refusal().owner, test::kNobody);
+        EXPECT_EQ(lock.Refusal().held, held);
+        EXPECT_NE(lock.Error().find(" was made by " + AccountName(test::kNobody) +
+                                    ", an account outside the class"),
+                  std::string::npos)
+            << lock.Error();
+        EXPECT_EQ(lock.Advice().removeFor.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
 // A lock held past the wait is told with who holds it: a colleague's copy of the program as that,
 // with the colleague's account; another program as no copy of this one, with its name, its account
 // and what ends it; never with advice about the folder or the disk.
@@ -586,6 +630,7 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
     const auto dir = test::ScratchDir("lock_held_by_whom");
     const std::string file = ClassFolderWithSettings(dir);
     const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     {
         const FileLock made(PlaceGameFile(file));  // the lock file, made for the class
         ASSERT_TRUE(made.Locked());
@@ -617,16 +662,72 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
     }
 }
 
+// Whether process pid is stopped (state T in /proc), looked at every 10 milliseconds for up to 5
+// seconds.
+bool StopsSoon(pid_t pid) {
+    for (int n = 0; n < 500; ++n) {
+        const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T') return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A copy of the program stopped in the middle of its save (SIGSTOP, or Ctrl+Z in its terminal)
+// saves nothing and lets go of nothing until it is continued: it is told as stopped, never as a copy
+// that finishes its save, with the kill that ends a stopped process; pasted as told, that command
+// ends it and the save goes through. A lock of a stopped copy is told the same after a plain kill
+// was sent to it (a stopped process keeps that signal waiting).
+TEST(FileLockTest, ALockOfAStoppedCopyIsToldStoppedWithTheKillThatEndsIt) {
+    const auto dir = test::ScratchDir("lock_of_a_stopped_copy");
+    const std::string file = (dir / "GAMEINI.TLX").string();
+    WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
+    const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
+    const std::string comm = OwnName();
+    for (const bool killedBefore : {false, true}) {
+        SCOPED_TRACE(killedBefore ? "a plain kill sent to it before" : "only stopped");
+        const pid_t holder = HoldLocks({file});
+        ASSERT_GT(holder, 0);
+        ASSERT_EQ(::kill(holder, SIGSTOP), 0);
+        ASSERT_TRUE(StopsSoon(holder));
+        if (killedBefore) ::kill(holder, SIGTERM);
+        const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
+        EXPECT_FALSE(lock.Locked());
+        const std::string pid = std::to_string(holder);
+        EXPECT_EQ(lock.Error() + lock.Advice().Command(),
+                  "process " + pid + " (" + ShownName(comm) + ", stopped) of " + AccountName(::geteuid()) +
+                      ", which is a copy of this program, has held the lock of " + file + " (its lock file " +
+                      lockFile +
+                      ") for more than 1 second; nothing was written; the save can be made once that process "
+                      "ends; a stopped process lets go of nothing until it is ended; this user can end it "
+                      "with: kill -KILL " +
+                      pid);
+        ASSERT_EQ(lock.Refusal().kind, LockRefusal::kHeld);
+        ASSERT_EQ(lock.Refusal().holders.size(), 1u);
+        EXPECT_TRUE(lock.Refusal().holders[0].stopped);
+        EXPECT_EQ(lock.Refusal().holders[0].program, LockHolder::Program::kThis);
+        // This user pastes the command into a shell.
+        const std::string whole = lock.Error() + lock.Advice().Command();
+        const std::string command = whole.substr(whole.rfind(" with: ") + 7);
+        EXPECT_EQ(std::system(("sh -c " + ShellQuoted(command)).c_str()), 0) << command;
+        EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
+        EXPECT_TRUE(FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked());
+    }
+}
+
 // A lock taken by a command a teacher typed into a terminal (flock LOCKFILE sleep 300: flock takes
 // the lock and starts sleep, which inherits its descriptor) is held by both: the message names both
 // with their account and ends with the one kill that ends them, which run as that account through a
 // shell lets the save through. Ended in part (only flock, as the program once said), the next
 // message names the one that still holds it, with its account, not the lock file's owner. The
-// program is teacher A, who cannot see B's descriptors.
+// program is teacher A, who cannot see B's descriptors nor what B's processes run: nothing is said
+// of that, their names being B's to choose.
 TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAll) {
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     const SharedLockedSettings shared("lock_held_with_a_child");
     ASSERT_TRUE(shared.lockMade);
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const std::filesystem::path& dir = shared.dir;
     const std::string &file = shared.file, &lockFile = shared.lockFile;
     const std::string b = AccountName(test::kTeacherB.uid);
@@ -668,9 +769,8 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
         ASSERT_GT(sleeper, 0) << "flock started no sleep";
         ASSERT_FALSE(FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked());
         const std::string both = "process " + std::to_string(flock) + " ('flock') and process " +
-                                 std::to_string(sleeper) + " ('sleep') of " + b +
-                                 ", which are no copies of this program, have held the lock of " + file +
-                                 " (its lock file " + lockFile + ")";
+                                 std::to_string(sleeper) + " ('sleep') of " + b + " have held the lock of " +
+                                 file + " (its lock file " + lockFile + ")";
         const std::string said = saveSaid();
         EXPECT_TRUE(said.starts_with(both)) << said;
         const std::string kill = "kill " + std::to_string(flock) + " " + std::to_string(sleeper);
@@ -694,7 +794,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
         if (!endAll) {
             const std::string again = saveSaid();
             EXPECT_TRUE(again.starts_with("process " + std::to_string(sleeper) + " ('sleep') of " + b +
-                                          ", which is no copy of this program, has held the lock"))
+                                          " has held the lock"))
                 << again;
             EXPECT_TRUE(
                 again.ends_with(" or the administrator can end it with: kill " + std::to_string(sleeper)))
@@ -718,6 +818,7 @@ TEST(FileLockTest, AChildThatKeptTheLockAfterItsTakerEndedIsStillNamed) {
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     const SharedLockedSettings shared("lock_kept_by_a_child");
     ASSERT_TRUE(shared.lockMade);
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const std::filesystem::path& dir = shared.dir;
     const std::string &file = shared.file, &lockFile = shared.lockFile;
     const std::string b = AccountName(test::kTeacherB.uid);
@@ -785,8 +886,8 @@ TEST(FileLockTest, AChildThatKeptTheLockAfterItsTakerEndedIsStillNamed) {
                                  std::to_string(sleeper) + " ('sleep') of " + b))
         << said;
     const std::string again = said.substr(line + 1);
-    EXPECT_TRUE(again.starts_with("process " + std::to_string(sleeper) + " ('sleep') of " + b +
-                                  ", which is no copy of this program, has held the lock"))
+    EXPECT_TRUE(
+        again.starts_with("process " + std::to_string(sleeper) + " ('sleep') of " + b + " has held the lock"))
         << again;
     EXPECT_TRUE(again.ends_with(" or the administrator can end it with: kill " + std::to_string(sleeper)))
         << again;
