@@ -83,128 +83,49 @@ void MainCommands::CheckStalePrints() {
     });
 }
 
-namespace {
-
-// The note as WithNote puts it first on a line: with a capital.
-std::string FirstOnLine(const std::string& note) {
-    std::string first = note;
-    if (first[0] >= 'a' && first[0] <= 'z') first[0] = static_cast<char>(first[0] - 'a' + 'A');
-    return first;
-}
-
-// Whether the line still gives a note that WithNote put on it.
-bool NoteOn(const std::string& status, const std::string& note) {
-    if (note.empty()) return false;
-    const std::string first = FirstOnLine(note);
-    return status.find("; " + note) != std::string::npos || status == first ||
-           status.starts_with(first + "; ");
-}
-
-// Takes a note that WithNote put on the line off it again: after a semicolon, or alone or first
-// with a capital.
-void TakeNote(std::string& status, const std::string& note) {
-    if (note.empty()) return;
-    if (const size_t at = status.find("; " + note); at != std::string::npos) {
-        status.erase(at, note.size() + 2);
-        return;
-    }
-    const std::string first = FirstOnLine(note);
-    if (status == first) {
-        status = kEmptyStatus;
-    } else if (status.starts_with(first + "; ")) {
-        status.erase(0, first.size() + 2);
-        if (status[0] >= 'a' && status[0] <= 'z') status[0] = static_cast<char>(status[0] - 'a' + 'A');
-    }
-}
-
-}  // namespace
-
 bool MainCommands::ShowStalePrints(int game, const std::string& note, const WriteAdvice& advice) {
-    if (!HasGame() || gs_.catalogue.ggamenumber != game || (note.empty() && staleShown_.empty()))
+    if (!HasGame() || gs_.catalogue.ggamenumber != game ||
+        (note.empty() && !line_.Gives(LineNote::StalePrints)))
         return false;
-    // The command line stays last and the reason Print Reports is off just before it, so that
-    // either can be taken off the line again as it goes.
-    const WriteAdvice command = TakeShownCommand();
-    std::string status = view_.status;
     // A line the command left as it was (the same game chosen again) may still give what an
-    // earlier check found: the newer note takes its place.
-    TakeNote(status, staleShown_);
-    staleShown_ = note;
-    staleAdvice_ = advice;
-    const std::string after = "; " + reasonShown_;
-    bool reasonLast = false;
-    if (!reasonShown_.empty() && status == reasonShown_) {
-        status = kEmptyStatus;
-        reasonLast = true;
-    } else if (!reasonShown_.empty() && status.size() > after.size() && status.ends_with(after)) {
-        status.resize(status.size() - after.size());
-        reasonLast = true;
-    }
-    status = WithNote(status, note);
-    if (reasonLast) status = WithNote(status, reasonShown_);
-    EndWithCommand(status, command);
+    // earlier check found: the newer note takes its place, before the reason Print Reports is off
+    // where that ends the line; what takes away the entries it names joins the line's command.
+    line_.Place(LineNote::StalePrints, {{note, advice, LineNote::StalePrints}});
     return true;
 }
 
-void MainCommands::ShowWithWriteCommand(const std::string& text, const WriteAdvice& more) {
+WriteAdvice MainCommands::WriteCommandAdvice(const WriteAdvice& more, bool decisions) const {
     WriteAdvice all;
     if (!gs_.fileNotes.gsettingswriteerror.empty()) all.Add(gs_.fileNotes.gsettingswriteadvice);
-    all.Add(gs_.decisionStatus.gdecwriteadvice);
+    if (decisions) all.Add(gs_.decisionStatus.gdecwriteadvice);
     all.Add(more);
-    EndWithCommand(text, all);
+    return all;
 }
 
-void MainCommands::EndWithCommand(const std::string& text, const WriteAdvice& advice) {
-    // What the note of stale prints names is taken away by the same one command as the line's own
-    // refusals, for as long as the line gives that note.
-    WriteAdvice all = advice;
-    if (NoteOn(text, staleShown_)) all.Add(staleAdvice_);
-    commandShown_ = all.Command();
-    adviceShown_ = commandShown_.empty() ? WriteAdvice{} : advice;
-    view_.status = text + commandShown_;
+void MainCommands::NewLine(const WriteAdvice& more, bool decisions) {
+    line_.Clear();
+    line_.AddAdvice(WriteCommandAdvice(more, decisions));
 }
 
-WriteAdvice MainCommands::TakeShownCommand() {
-    if (commandShown_.empty() || view_.status.size() <= commandShown_.size() ||
-        !view_.status.ends_with(commandShown_))
-        return {};
-    view_.status.resize(view_.status.size() - commandShown_.size());
-    return adviceShown_;
-}
-
-std::string MainCommands::WithNote(const std::string& text, const std::string& note) {
-    if (note.empty()) return text;
-    if (text.empty() || text == kEmptyStatus) {
-        // A note standing alone starts the line with a capital.
-        std::string alone = note;
-        if (alone[0] >= 'a' && alone[0] <= 'z') alone[0] = static_cast<char>(alone[0] - 'a' + 'A');
-        return alone;
-    }
-    // After a semicolon a note goes on the sentence: "The settings file ..." becomes "the settings
-    // file ...". A command's name ("Print Reports") keeps its capitals.
-    std::string joined = note;
-    if (joined.starts_with("The ")) joined[0] = 't';
-    return text + "; " + joined;
+LineMessage MainCommands::DecisionStatusNote() const {
+    // A data folder that is not used keeps the decision file out, and is what the status says.
+    return {gs_.decisionStatus.gdecstatus, gs_.decisionStatus.gdecwriteadvice,
+            gs_.settings.gdatarefusal.empty() ? LineNote::Said : LineNote::DataFolder};
 }
 
 const MainView& MainCommands::View() {
     // What the command's saves found of earlier saves that were cut off, whichever file they wrote,
     // is told once, on the line of the command that saved.
-    if (refreshing_) return view_;
-    InPlaceNotes found;
-    for (InPlaceNotes* saved :
-         {&gs_.fileNotes.finishNotes, &gs_.decisionStatus.finishNotes, &gs_.printOutcome.finishNotes}) {
-        found.Add(*saved);
-        *saved = {};
+    if (!refreshing_) {
+        InPlaceNotes found;
+        for (InPlaceNotes* saved :
+             {&gs_.fileNotes.finishNotes, &gs_.decisionStatus.finishNotes, &gs_.printOutcome.finishNotes}) {
+            found.Add(*saved);
+            *saved = {};
+        }
+        for (const std::string& note : found.lines) line_.Add(note);
+        line_.AddAdvice(found.advice);
     }
-    if (found.lines.empty()) return view_;
-    // The notes go before the command line the status line ends with, which stays last, joined
-    // with the command the notes name.
-    WriteAdvice all = TakeShownCommand();
-    std::string status = view_.status;
-    for (const std::string& note : found.lines) status = WithNote(status, note);
-    all.Add(found.advice);
-    EndWithCommand(status, all);
     return view_;
 }
 

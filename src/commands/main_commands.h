@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "commands/main_commands_print.h"
 #include "commands/main_commands_startup.h"
 #include "commands/stale_prints_worker.h"
+#include "commands/status_line.h"
 #include "gamefiles/new_game.h"
 #include "platform/system_printer_profile.h"
 
@@ -27,8 +29,6 @@ struct ReportFileState;
 
 // Title of the program, shown in the main window's caption and its message boxes.
 inline const std::string kProgramTitle = "Tellerix Bank Game XII";
-// The status line's text before any command wrote to it: ten blanks.
-inline const std::string kEmptyStatus = "          ";
 
 // A single-precision value in general number format: no trailing zeros (10, 10.5, 2.3).
 std::string GeneralNumber(double value);
@@ -62,7 +62,10 @@ std::vector<std::string> AboutDiagnosticLines(const GameState& gs, const SystemP
 
 // What the main window shows, as plain data.
 struct MainView {
+    // The status line as said from its messages: status is its whole text, and command the command
+    // it ends with, alone ("" for none), which the window marks, whatever words the text holds.
     std::string status = kEmptyStatus;
+    std::string command;
     std::string period;
     std::string prof, asst, course, sect;
     std::vector<std::string> games;  // list index i is list position i + 1
@@ -141,7 +144,8 @@ class MainCommands : private NewGameHost {
     // copy of the program may have made a game, or a game may have been removed by hand. The game
     // chosen stays chosen; when it is no longer listed no game is chosen and the status line says
     // so, and false is returned. A file that cannot be read now leaves the list as it was. The
-    // window calls it whenever it is activated; the commands that use the list call it first.
+    // window calls it whenever it is activated: the standing notes of the status line are worked
+    // out again from the files then (RenewStandingNotes).
     bool RefreshGames();
 
     // Enter Decisions and Run (main_commands_run.cpp).
@@ -193,8 +197,11 @@ class MainCommands : private NewGameHost {
     void OptionsClosed();
     // Start-up once the game list holds a game (the first one's options closed, if one was made),
     // from the settings file as read.
-    void StartupWithGames(const ProfileSnapshot& file, std::string note);
+    void StartupWithGames(const ProfileSnapshot& file, std::vector<LineMessage> notes);
     void SelectGame(int listIndex);
+    // RefreshGames, for a command that uses the list and makes its own line (renew false), or for
+    // the window activated (renew true).
+    bool RereadGames(bool renew);
     // Reads the game list from the settings file into the catalogue and the view, keeping
     // ggameindex on the game numbered keep (0 when it is not listed). False when the file cannot
     // be read: nothing changes then.
@@ -206,16 +213,20 @@ class MainCommands : private NewGameHost {
     // held already when the file cannot be read. A write of a default refused meanwhile puts what
     // its refusal says to do in *refused.
     std::string SettingsNotesNow(WriteAdvice* refused) const;
+    // The chosen game as choosing it would read it from the settings file now, into a state of its
+    // own, at the quarter this copy shows; none when the file cannot be read.
+    std::unique_ptr<GameState> GameNow() const;
     // The window once no game is chosen: no header, and no reason Print Reports is off.
     void ShowNoGame();
     // A start-up that opens no game: the line says why, and nothing is read or written for a game.
-    void OpenNoGame(const std::string& why, const WriteAdvice& refused = {});
+    void OpenNoGame(const std::vector<LineMessage>& why);
     // CreateNewGame with the notes of this attempt alone, and why it made no game when it made none.
     bool MakeNewGame();
     std::string NoNewGameReason() const;
 
     // Enter Decisions once the form has closed.
-    void DecisionsEntered(const std::string& followedTo, const std::string& unread);
+    void DecisionsEntered(const std::string& followedTo, const std::string& unread,
+                          const WriteAdvice& unreadAdvice);
 
     // Print Reports, once the report dialog has closed: the line tells what the print did.
     // dataFolder: the game's data folder as the settings file names it now, when it is not used
@@ -242,21 +253,25 @@ class MainCommands : private NewGameHost {
     void ShowHeader();
     // The header and the game's entry in the list, as the game's files were last read.
     void ShowOpenGame();
-    // The text with the settings or decision-file warnings after it, when there are any.
-    static std::string WithNote(const std::string& text, const std::string& note);
-    // Shows text on the status line with, last, the one command line that lets this user write the
-    // files whose owner, group or mode refused this command's writes: the settings file's, the
-    // decision file's and those of more, joined; text alone when no command would help. The command
-    // stays last when the reason Print Reports is off comes or goes (ShowPrintOffReason).
-    void ShowWithWriteCommand(const std::string& text, const WriteAdvice& more = {});
-    // Shows text with the command line that advice names last, and keeps it as the line's command;
-    // where text gives the note of stale prints shown last, what takes away the entries it names is
-    // joined into that command.
-    void EndWithCommand(const std::string& text, const WriteAdvice& advice);
-    // Takes the command line the status line ends with off the line and gives what it is for, but
-    // for the stale prints' part, which goes with their note; nothing when the line no longer ends
-    // with it.
-    WriteAdvice TakeShownCommand();
+    // What leads the advice of a command's line: the one command that lets this user write the
+    // files whose owner, group or mode refused this command's writes (the settings file's, the
+    // decision file's) and those of more, which goes last on the line, joined with the commands of
+    // the line's other messages.
+    WriteAdvice WriteCommandAdvice(const WriteAdvice& more = {}, bool decisions = true) const;
+    // A command's line begins: nothing on it but the command of its refused writes (and more's);
+    // without decisions, the decision file's, which goes with DecisionStatusNote.
+    void NewLine(const WriteAdvice& more = {}, bool decisions = true);
+    // What the last read or save of the decision file said, with its command: a note of the data
+    // folder's refusal where that kept the file out, which leaves the line with its cause.
+    LineMessage DecisionStatusNote() const;
+    // The standing notes of the chosen game worked out from its files as they are now: the settings
+    // file's damage and the game's settings notes, its decision file and data folder, the reason
+    // Print Reports is off and the stale prints. A note whose cause is gone leaves the line with
+    // its command; one newly found comes.
+    void RenewStandingNotes();
+    // What the settings file read as file says of itself: a game past the list's room, text the
+    // program cannot read, a game section without a name.
+    std::vector<LineMessage> SettingsFileNotes(const ProfileSnapshot& file) const;
 
     // Which printed quarters no longer show what a Run gives: asked for once the command's line is
     // shown, and its note added to the line when it is ready (at once where the host has no thread
@@ -278,18 +293,20 @@ class MainCommands : private NewGameHost {
     MainWindowHost& host_;
     const SystemPrinterProfile* printers_;
     MainView view_;
+    // The status line: the messages of the last command and the standing notes, said into view_.
+    StatusLine line_{&view_.status, &view_.command};
     bool running_ = false;
-    // The start opened no game because the settings file could not be read: once it can, the next
-    // refresh (the window activated again) starts again, and the game opens.
+    // The start opened no game because the settings file could not be read, or held no game the
+    // program could read: once it can be read, the next refresh (the window activated again) starts
+    // again, and the game opens, or the start says what holds now.
     bool unreadAtStart_ = false;
     // Whether the status line shows the refusal of the game's data folder or of its unreadable
     // decision file, which the window activated again looks at afresh.
     bool GameFileRefusalShown() const;
     // What the shown game's files hold that the teacher must know wherever the line is made anew
     // (at the start, on choosing the game, after the options): a quarter left before the highest
-    // run, a missing, cut or unreadable decision file, a refused data folder; their commands in
-    // *advice.
-    std::string GameFilesNote(WriteAdvice* advice) const;
+    // run, a missing, cut or unreadable decision file, a refused data folder; each with its command.
+    static std::vector<LineMessage> GameFilesNotes(const GameState& gs);
     // Who asked for the game New Game is making: the first start (no game listed) or the teacher.
     enum class NewGameBy { None, FirstStart, Teacher } newGameBy_ = NewGameBy::None;
     // What goes on once the options of the game New Game made have closed.
@@ -299,18 +316,12 @@ class MainCommands : private NewGameHost {
     // The status line's text of the last label typed into the period box (why it was refused, or
     // which quarter it took), until the next one goes.
     void PeriodSaid(const std::string& said);
-    std::string periodSaid_;
-    std::string reasonShown_;  // the reason Print Reports is off that the status line gives, if any
     // What the last Run's line said of the quarters the game had been run to beyond the one it left
     // it at (RunFurtherNote), which the print of that run says again; "" when it said nothing.
     std::string runFurtherSaid_;
-    std::string commandShown_;  // the command line the status line ends with, if any
-    WriteAdvice adviceShown_;   // what that command line is for, but for what staleAdvice_ adds
     // The decision form left the quarter here since this copy last read or saved the game's
     // quarter: another copy's run does not move it (FollowFileQuarter).
     bool quarterFromForm_ = false;
-    std::string staleShown_;   // the note of stale prints last added to the line, if any
-    WriteAdvice staleAdvice_;  // what takes away the entries that note names
     // Last, so that its thread has stopped before anything it posts to goes.
     StalePrintsWorker stalePrints_;
 };

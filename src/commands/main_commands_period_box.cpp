@@ -67,8 +67,11 @@ bool MainCommands::FollowFileQuarter() {
     if (PrintEnabled()) gs_.run.standsAt = static_cast<int16_t>(cycle);
     SetCurrentCycle(gs_.model, cycle);
     view_.period = PeriodBoxText(gs_.model);
-    view_.status = "Another copy of the program moved the game to Quarter " + view_.period +
-                   ", which the period box now shows";
+    // What the game's files hold (the standing notes) still holds at the new quarter, but for how
+    // far the game was run beyond the quarter it stood at, which the other copy's run changed.
+    line_.Lead("Another copy of the program moved the game to Quarter " + view_.period +
+               ", which the period box now shows");
+    line_.Take(LineNote::RunFurther);
     ShowPrintOffReason(false);
     return true;
 }
@@ -99,9 +102,8 @@ bool MainCommands::PeriodLeave(const std::string& text) {
 void MainCommands::PeriodSaid(const std::string& said) {
     // What the line said of the last label typed goes: a refusal once a quarter is taken, a note
     // of the quarter taken once another is.
-    if (!periodSaid_.empty() && view_.status == periodSaid_) view_.status = kEmptyStatus;
-    periodSaid_ = said;
-    if (!said.empty()) view_.status = said;
+    line_.Take(LineNote::Period);
+    if (!said.empty()) line_.Say(said, {}, LineNote::Period);
 }
 
 }  // namespace tlx

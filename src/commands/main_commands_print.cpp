@@ -236,15 +236,16 @@ void MainCommands::PrintReports() {
     // A folder put at the program folder's path since the program read it holds another game: its
     // decisions and options are no changes since the run, and no report belongs in it.
     if (const std::string moved = MovedFolderRefusal(gs_.settings.ginifile); !moved.empty()) {
-        ShowWithWriteCommand("Nothing was printed and no file was written: " + moved);
+        NewLine();
+        line_.Add("Nothing was printed and no file was written: " + moved);
         return;
     }
-    if (!RefreshGames()) return;
+    if (!RereadGames(false)) return;
     // A check under way could read the files this print writes half written.
     ForgetStalePrints();
     const RunResult& run = gs_.run;
     const std::string label = CycleLabelText(*run.model, run.cycle);
-    view_.status = "Running Reports " + label;
+    line_.Say("Running Reports " + label);
     RefreshNow();
     std::vector<ReportFileState> before = ReportFiles(run);
     gs_.fileNotes.ClearSettingsWriteFailure();
@@ -277,7 +278,7 @@ void MainCommands::PrintReports() {
                            gs_, [this, label, rerun, changed, options, before, dataFolder, runsBefore] {
                                ReportsClosed(label, rerun, changed, options, before, dataFolder, runsBefore);
                            }))
-                       view_.status = "Reports cannot be printed: this version has no report dialog";
+                       line_.Say("Reports cannot be printed: this version has no report dialog");
                });
 }
 
@@ -294,12 +295,11 @@ void MainCommands::ReportsClosed(const std::string& label, const std::string& re
         gs_.printOutcome.gprintproblem.clear();
         gs_.printOutcome.gprintunwritten.clear();
         gs_.printOutcome.writeAdvice = {};
-        view_.status = nothingChosen
-                           ? "Nothing was printed and no file was written: no copies were chosen and no "
-                             "instructor report was ticked"
-                           : "Nothing was printed and no file was written: the Reports page was closed "
-                             "without a Print";
-        ShowWithWriteCommand(view_.status, {});
+        NewLine();
+        line_.Add(nothingChosen ? "Nothing was printed and no file was written: no copies were chosen and no "
+                                  "instructor report was ticked"
+                                : "Nothing was printed and no file was written: the Reports page was closed "
+                                  "without a Print");
         return;
     }
     // A page, printer or file that failed is reported, never a silent success. The PDF and CSV
@@ -316,58 +316,45 @@ void MainCommands::ReportsClosed(const std::string& label, const std::string& re
         failure =
             "Nothing was printed and no file was written: no copies were chosen and no instructor "
             "report was ticked";
-    view_.status = !failure.empty() ? failure : "Finished Running Reports " + label;
+    if (failure.empty()) refused = {};
+    NewLine(refused);
+    line_.Add(!failure.empty() ? failure : "Finished Running Reports " + label);
     // A printer named in the settings that this machine lacks: the reports went elsewhere.
     if (!written.empty() || !failure.empty())
-        view_.status = WithNote(view_.status, UninstalledPrinterNote(printers_, gs_.printer.gprintername));
-    view_.status = WithNote(view_.status, written);
+        line_.Add(UninstalledPrinterNote(printers_, gs_.printer.gprintername));
+    line_.Add(written);
     // A game's name that a file name cannot hold as it is: the teacher looking for the files is
     // told under what name they are.
     if (!written.empty() || !gs_.printOutcome.gprintunwritten.empty())
-        view_.status = WithNote(view_.status, FileNameChangeNote(run.gameName));
-    view_.status = WithNote(view_.status, gs_.printOutcome.gprintfontnote);
-    view_.status = WithNote(view_.status, gs_.printOutcome.gprintcsvnote);
+        line_.Add(FileNameChangeNote(run.gameName));
+    line_.Add(gs_.printOutcome.gprintfontnote);
+    line_.Add(gs_.printOutcome.gprintcsvnote);
     if (!changed.empty())
-        view_.status = WithNote(view_.status,
-                                "the decisions changed since the run: to bring the reports up "
-                                "to date, " +
-                                    rerun);
+        line_.Add("the decisions changed since the run: to bring the reports up to date, " + rerun);
     if (!options.empty())
-        view_.status = WithNote(
-            view_.status, "the options changed since the run: to bring the reports up to date, " + rerun);
+        line_.Add("the options changed since the run: to bring the reports up to date, " + rerun);
     // A reprint of an earlier quarter is printed right after its Run, whose line said how far the
     // game had been run: the print's line says it again, as the game still stands there.
-    view_.status = WithNote(view_.status, runFurtherSaid_);
+    line_.Add(runFurtherSaid_, {}, LineNote::RunFurther);
     // The default printer that the settings file could not be told of.
     if (!gs_.fileNotes.gsettingswriteerror.empty())
-        view_.status = WithNote(view_.status,
-                                SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
-                                    ", so the default printer was used but not saved as the game's printer");
-    view_.status = WithNote(view_.status, dataFolder.gdatarefusal);
-    if (failure.empty()) refused = {};
-    refused.Add(dataFolder.gdataadvice);
-    ShowWithWriteCommand(view_.status, refused);
+        line_.Add(SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
+                  ", so the default printer was used but not saved as the game's printer");
+    line_.Add(dataFolder.gdatarefusal, dataFolder.gdataadvice, LineNote::DataFolder);
     // A print of one quarter leaves the others as stale as they were: they stay named until printed.
     CheckStalePrints();
 }
 
 void MainCommands::ShowPrintOffReason(bool alone) {
     const std::string why = PrintOffReason();
-    // A command line the status line ends with stays last, after the reason; a reason shown alone
-    // replaces the line and the command with it.
-    const WriteAdvice command = TakeShownCommand();
-    // A reason the line still gives goes, alone or after what it followed, when it is no longer
-    // true or is to be given again after what the line now says.
-    if (!reasonShown_.empty() && (why != reasonShown_ || !alone)) {
-        const std::string after = "; " + reasonShown_;
-        if (view_.status == reasonShown_)
-            view_.status = kEmptyStatus;
-        else if (view_.status.size() > after.size() && view_.status.ends_with(after))
-            view_.status.resize(view_.status.size() - after.size());
+    // A reason shown alone replaces the line and the command with it; otherwise a reason the line
+    // gave goes, and the one that holds now follows what the line says, before its command.
+    if (alone && !why.empty()) {
+        line_.Say(why, {}, LineNote::PrintOff);
+        return;
     }
-    if (!why.empty()) view_.status = alone ? why : WithNote(view_.status, why);
-    reasonShown_ = why;
-    EndWithCommand(view_.status, alone && !why.empty() ? WriteAdvice{} : command);
+    line_.Take(LineNote::PrintOff);
+    line_.Add(why, {}, LineNote::PrintOff);
 }
 
 }  // namespace tlx

@@ -73,12 +73,12 @@ std::string RunFurtherNote(const CycleState& cycles, int current, int high,
 }
 
 void MainCommands::EnterDecisions() {
-    if (!GameCommandsEnabled() || !RefreshGames()) return;
+    if (!GameCommandsEnabled() || !RereadGames(false)) return;
     ForgetStalePrints();
     // Decisions go to the quarter the game stands at: where another copy ran it on to, unless the
     // teacher chose a quarter here.
     const std::string followedTo = FollowFileQuarter() ? PeriodBoxText(gs_.model) : std::string();
-    view_.status = "Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+    line_.Say("Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle));
     RefreshNow();
     gs_.decisionStatus = {};
     gs_.fileNotes.ClearSettingsWriteFailure();
@@ -89,29 +89,36 @@ void MainCommands::EnterDecisions() {
     WriteAdvice refused;
     std::string unread = ReadOpenGame(gs_, &refused);
     if (!unread.empty())
-        unread += ", so the decision form showed the banks and names read before" + refused.Command();
+        unread += ", so the decision form showed the banks and names read before";
+    else
+        refused = {};
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowOpenGame();
-    host_.ShowDecisionForm(gs_, [this, followedTo, unread] { DecisionsEntered(followedTo, unread); });
+    host_.ShowDecisionForm(
+        gs_, [this, followedTo, unread, refused] { DecisionsEntered(followedTo, unread, refused); });
 }
 
-void MainCommands::DecisionsEntered(const std::string& followedTo, const std::string& unread) {
+void MainCommands::DecisionsEntered(const std::string& followedTo, const std::string& unread,
+                                    const WriteAdvice& unreadAdvice) {
     quarterFromForm_ = true;
     // The quarter the form showed last is the one the next Run replays to: the period box says so.
     view_.period = PeriodBoxText(gs_.model);
-    reasonShown_ = PrintOffReason();
-    std::string finished =
-        "Finished Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+    NewLine({}, false);
+    line_.Add("Finished Entering Decisions " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle));
     if (!followedTo.empty())
-        finished =
-            WithNote(finished, "another copy of the program had moved the game to Quarter " + followedTo);
+        line_.Add("another copy of the program had moved the game to Quarter " + followedTo);
     // A file cut short, or saved with the decisions a cut took still lost, is told as start-up
     // tells it, from the file as the form left it.
     const std::string lost = CutShortNote(gs_);
-    const std::string fileNote = lost.empty() ? gs_.decisionStatus.gdecstatus : lost;
-    for (const std::string* note : {&fileNote, &std::as_const(gs_.fileNotes.gsettingsnote), &unread})
-        finished = WithNote(finished, *note);
-    ShowWithWriteCommand(WithNote(finished, reasonShown_));
+    if (lost.empty()) {
+        line_.Add(DecisionStatusNote());
+    } else {
+        line_.Add(lost, {}, LineNote::GameFiles);
+        line_.AddAdvice(gs_.decisionStatus.gdecwriteadvice);
+    }
+    line_.Add(gs_.fileNotes.gsettingsnote, {}, LineNote::Settings);
+    line_.Add(unread, unreadAdvice);
+    line_.Add(PrintOffReason(), {}, LineNote::PrintOff);
     // Decisions saved may have changed what a Run of a printed quarter gives.
     CheckStalePrints();
 }
@@ -123,29 +130,30 @@ void MainCommands::RunButton() {
 }
 
 void MainCommands::FullCycle() {
-    if (!GameCommandsEnabled() || !RefreshGames()) return;
+    if (!GameCommandsEnabled() || !RereadGames(false)) return;
     // The decision file ends with 4.4: a game standing after it has nothing left to run.
     if (gs_.model.gcyclelabel(gs_.model.gcurrentcycle).f() > LastDecidedLabel(gs_.model).f()) {
-        view_.status = "Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
-                       QuarterLabelText(LastDecidedLabel(gs_.model)) + " is the last quarter that can be run";
+        line_.Say("Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
+                  QuarterLabelText(LastDecidedLabel(gs_.model)) + " is the last quarter that can be run");
         return;
     }
     // Before 1.1 there is no quarter to simulate: such a run would report success, move the game
     // on a quarter and offer reports of an empty state.
     if (gs_.model.gcurrentcycle < 1) {
-        view_.status = "Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
-                       QuarterLabelText(FirstRunLabel(gs_.model)) + " is the first quarter that can be run";
+        line_.Say("Cannot run Quarter " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle) + ": " +
+                  QuarterLabelText(FirstRunLabel(gs_.model)) + " is the first quarter that can be run");
         return;
     }
     ForgetStalePrints();
     RunQuartersSave saved;
+    WriteAdvice unread;  // what lets this user read the game's files, where they could not be read
     {
         const ScopedFlag running(running_, [this] { host_.SetBusy(false); });
         host_.SetBusy(true);
-        view_.status = "Running Cycle " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle);
+        line_.Say("Running Cycle " + CycleLabelText(gs_.model, gs_.model.gcurrentcycle));
         RefreshNow();
         WindowRunObserver observer(host_);
-        saved = RunCommand(gs_, &observer);
+        saved = RunCommand(gs_, &observer, &unread);
     }
     // A decision file that is missing, unreadable, short or long is named after the outcome, whether
     // the run failed on it or got through: a missing one leaves the decisions empty but for the
@@ -156,8 +164,10 @@ void MainCommands::FullCycle() {
                                         ? std::string()
                                         : SettingsWriteFailure(gs_.settings, gs_.fileNotes) +
                                               ", so the highest quarter run was not saved";
-        ShowWithWriteCommand(
-            WithNote(WithNote(gs_.model.grunmessage, gs_.decisionStatus.gdecstatus), unsaved));
+        NewLine({}, false);
+        line_.Add(gs_.model.grunmessage, unread);
+        line_.Add(DecisionStatusNote());
+        line_.Add(unsaved);
         CheckStalePrints();
         return;
     }
@@ -185,10 +195,12 @@ void MainCommands::FullCycle() {
                                                    LostBlocks(gs_.model, gs_.decisions, gs_.model.ggamebanks),
                                                    gs_.model.ggamebanks)
                                   : std::string();
-    status = WithNote(status, runFurtherSaid_);
     view_.period = PeriodBoxText(gs_.model);
-    ShowWithWriteCommand(
-        WithNote(WithNote(status, gs_.decisionStatus.gdecstatus), gs_.fileNotes.gsettingsnote));
+    NewLine({}, false);
+    line_.Add(status);
+    line_.Add(runFurtherSaid_, {}, LineNote::RunFurther);
+    line_.Add(DecisionStatusNote());
+    line_.Add(gs_.fileNotes.gsettingsnote, {}, LineNote::Settings);
     // Print Reports stays off after a run that another copy overtook (a quarter moved, banks
     // added meanwhile): the line says why, as it does wherever the button is off.
     ShowPrintOffReason(false);

@@ -146,7 +146,7 @@ void MainCommands::Startup() {
     WriteAdvice unread;
     if (const std::string why = file.Read() ? "" : ReadRefusal("The settings file", file.Spot(), &unread);
         !why.empty()) {
-        OpenNoGame(why + "; no game is opened", unread);
+        OpenNoGame({{why + "; no game is opened", unread, LineNote::Settings}});
         unreadAtStart_ = true;
         return;
     }
@@ -158,10 +158,13 @@ void MainCommands::Startup() {
     // that no game leaves the list without a word; nothing is written into either.
     const std::string fileNote = SettingsFileNote(file, gs_.catalogue.ggamecount);
     if (gs_.catalogue.ggamecount < 1 && !fileNote.empty()) {
-        OpenNoGame(fileNote + "; no game is opened");
+        OpenNoGame({{fileNote + "; no game is opened", {}, LineNote::Settings}});
+        unreadAtStart_ = true;
         return;
     }
-    std::string note = WithNote(WithNote(folderNote, gs_.fileNotes.gsettingsnote), fileNote);
+    std::vector<LineMessage> notes = {{folderNote},
+                                      {gs_.fileNotes.gsettingsnote, {}, LineNote::Settings},
+                                      {fileNote, {}, LineNote::Settings}};
     host_.PumpEvents();
     const int count = gs_.catalogue.ggamecount;
     for (int p = 1; p <= count; ++p) view_.games.push_back(GetGameName(gs_.catalogue, p));
@@ -171,38 +174,38 @@ void MainCommands::Startup() {
     // line says why, once.
     if (gs_.catalogue.ggamecount < 1) {
         newGameBy_ = NewGameBy::FirstStart;
-        afterNewGameOptions_ = [this, note] {
+        afterNewGameOptions_ = [this, notes] {
             // Read again: it holds the new game now.
             const ProfileSnapshot reread(gs_.settings.ginifile);
-            StartupWithGames(reread, note);
+            StartupWithGames(reread, notes);
         };
         const bool made = MakeNewGame();
         newGameBy_ = NewGameBy::None;
         if (!made) {
             afterNewGameOptions_ = {};
-            OpenNoGame(WithNote(note, NoNewGameReason()));
+            notes.push_back({NoNewGameReason()});
+            OpenNoGame(notes);
             madeFolder_.clear();
         }
         return;
     }
-    StartupWithGames(file, note);
+    StartupWithGames(file, notes);
 }
 
-void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string note) {
+void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::vector<LineMessage> notes) {
     // The game that "Pattern" names, or else the first listed game (never an unlisted game 00); a
     // pattern that names none is told with the game opened in its place.
     std::string patternNote;
     const int chosen = StartupGamePosition(gs_.catalogue, gs_.print.gpattern, &patternNote);
-    note = WithNote(note, patternNote);
+    notes.push_back({patternNote});
     gs_.catalogue.ggameindex = static_cast<int16_t>(chosen);
     view_.selected = chosen - 1;
 
     ReadGameHeader(gs_.catalogue, gs_.settings, gs_.catalogue.ggameindex, file);
     ReadGameSettings(SettingsTargetOf(gs_), gs_.catalogue.ggameindex, file);
     ReadSystemPrinters(gs_.settings, gs_.printer, printers_);
-    note = WithNote(note, gs_.fileNotes.gsettingsnote);
-    WriteAdvice gameFiles;
-    note = WithNote(note, GameFilesNote(&gameFiles));
+    notes.push_back({gs_.fileNotes.gsettingsnote, {}, LineNote::Settings});
+    for (const LineMessage& m : GameFilesNotes(gs_)) notes.push_back(m);
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
@@ -210,10 +213,10 @@ void MainCommands::StartupWithGames(const ProfileSnapshot& file, std::string not
     std::string cutOff;
     WriteAdvice unfinished;
     RemoveLeftOverSaves(gs_.settings, &cutOff, &unfinished);
-    unfinished.Add(gameFiles);
-    note = WithNote(note, cutOff);
-    reasonShown_ = PrintOffReason();
-    ShowWithWriteCommand(WithNote(WithNote(kEmptyStatus, note), reasonShown_), unfinished);
+    notes.push_back({cutOff, unfinished});
+    NewLine();
+    for (const LineMessage& m : notes) line_.Add(m);
+    line_.Add(PrintOffReason(), {}, LineNote::PrintOff);
     madeFolder_.clear();
     // Prints of an earlier sitting that a correction left behind are named at every start.
     CheckStalePrints();
@@ -265,25 +268,23 @@ void MainCommands::OptionsClosed() {
     const std::string passedOver = std::exchange(gs_.fileNotes.gnewgameskipped, "");
     // What the game's files hold that the start told (a file cut short, a refused data folder)
     // still holds after the options: the line keeps telling it.
-    WriteAdvice gameFiles;
-    const std::string files = HasGame() ? GameFilesNote(&gameFiles) : "";
-    refused.Add(gameFiles);
-    ShowWithWriteCommand(
-        WithNote(WithNote(WithNote(WithNote(kEmptyStatus, passedOver), gs_.fileNotes.gsettingsnote),
-                          SettingsWriteFailure(gs_.settings, gs_.fileNotes)),
-                 files),
-        refused);
+    NewLine(refused);
+    line_.Add(passedOver);
+    line_.Add(gs_.fileNotes.gsettingsnote, {}, LineNote::Settings);
+    line_.Add(SettingsWriteFailure(gs_.settings, gs_.fileNotes));
+    if (HasGame())
+        for (const LineMessage& m : GameFilesNotes(gs_)) line_.Add(m);
     // A reason printing is off that the line gave goes, or follows the dialog's note.
     ShowPrintOffReason(false);
     // Options saved (an economy, a bank's name) may have changed what a Run of a printed quarter gives.
     CheckStalePrints();
 }
 
-std::string MainCommands::SettingsNotesNow(WriteAdvice* refused) const {
+std::unique_ptr<GameState> MainCommands::GameNow() const {
     // Read as choosing the game reads it, into a store of its own: the quarter this copy shows
     // and the quarter it last found in the file stay as they are.
     const ProfileSnapshot file(gs_.settings.ginifile);
-    if (!file.Read()) return gs_.fileNotes.gsettingsnote;  // nothing new is known of the settings
+    if (!HasGame() || !file.Read()) return nullptr;
     auto now = MakeGameState();
     InitPeriodTables(now->model);
     now->settings = gs_.settings;
@@ -293,15 +294,50 @@ std::string MainCommands::SettingsNotesNow(WriteAdvice* refused) const {
     now->fileNotes.gsettingswriteadvice = gs_.fileNotes.gsettingswriteadvice;
     ReadGameHeader(now->catalogue, now->settings, now->catalogue.ggameindex, file);
     ReadGameSettings(SettingsTargetOf(*now), now->catalogue.ggameindex, file);
-    if (!now->fileNotes.gsettingswriteerror.empty()) *refused = now->fileNotes.gsettingswriteadvice;
+    // The notes of the game's files are of the quarter the period box shows here.
+    SetCurrentCycle(now->model, gs_.model.gcurrentcycle);
     gs_.fileNotes.finishNotes.Add(now->fileNotes.finishNotes);
+    return now;
+}
+
+std::string MainCommands::SettingsNotesNow(WriteAdvice* refused) const {
+    const std::unique_ptr<GameState> now = GameNow();
+    if (!now) return gs_.fileNotes.gsettingsnote;  // nothing new is known of the settings
+    if (!now->fileNotes.gsettingswriteerror.empty()) *refused = now->fileNotes.gsettingswriteadvice;
     return now->fileNotes.gsettingsnote;
+}
+
+std::vector<LineMessage> MainCommands::SettingsFileNotes(const ProfileSnapshot& file) const {
+    // The list as start-up makes it, for what it says of the file alone.
+    GameCatalogue listed;
+    PrintSettings print;
+    FileNotes notes;
+    ScanGames(listed, file, print, notes);
+    return {{notes.gsettingsnote, {}, LineNote::Settings},
+            {SettingsFileNote(file, listed.ggamecount), {}, LineNote::Settings}};
+}
+
+void MainCommands::RenewStandingNotes() {
+    if (!HasGame()) return;
+    const ProfileSnapshot file(gs_.settings.ginifile);
+    const std::unique_ptr<GameState> now = GameNow();
+    // A file that cannot be read now tells nothing new of the notes.
+    if (!now || !file.Read()) return;
+    std::vector<LineMessage> found = SettingsFileNotes(file);
+    found.push_back({now->fileNotes.gsettingsnote, {}, LineNote::Settings});
+    for (const LineMessage& m : GameFilesNotes(*now)) found.push_back(m);
+    line_.Renew({LineNote::Settings, LineNote::RunFurther, LineNote::GameFiles, LineNote::DataFolder,
+                 LineNote::UnreadableDecision},
+                found);
+    // The reason Print Reports is off, where the line gives it, as it holds now.
+    if (line_.Gives(LineNote::PrintOff)) ShowPrintOffReason(false);
+    CheckStalePrints();
 }
 
 void MainCommands::SelectGame(int listIndex) {
     if (listIndex < 0 || listIndex >= static_cast<int>(view_.games.size())) return;
     // What the status line said belongs to the game shown until now.
-    if (listIndex + 1 != gs_.catalogue.ggameindex) view_.status = kEmptyStatus;
+    if (listIndex + 1 != gs_.catalogue.ggameindex) line_.Clear();
     view_.selected = listIndex;
     gs_.catalogue.ggameindex = static_cast<int16_t>(listIndex + 1);
     quarterFromForm_ = false;  // the game's quarter is read afresh
@@ -313,9 +349,23 @@ void MainCommands::SelectGame(int listIndex) {
     view_.period = PeriodBoxText(gs_.model);
     // The decision form's rate limits come from the economy: it must be the chosen game's.
     LoadEconomy(gs_.model, gs_.model.geconomy);
-    WriteAdvice gameFiles;
-    const std::string said = WithNote(gs_.fileNotes.gsettingsnote, GameFilesNote(&gameFiles));
-    if (!said.empty()) ShowWithWriteCommand(said, gameFiles);
+    // The game's standing notes as its files hold them now, the same game chosen again too: where
+    // there are any they make the line; where there are none, those the line gave go, and with them
+    // their commands.
+    std::vector<LineMessage> notes = SettingsFileNotes(file);
+    notes.push_back({gs_.fileNotes.gsettingsnote, {}, LineNote::Settings});
+    for (const LineMessage& m : GameFilesNotes(gs_)) notes.push_back(m);
+    const bool any = std::any_of(notes.begin(), notes.end(), [](const LineMessage& m) {
+        return !m.words.empty() || GivesCommand(m.advice);
+    });
+    if (any) {
+        NewLine();
+        for (const LineMessage& m : notes) line_.Add(m);
+    } else {
+        line_.Renew({LineNote::Settings, LineNote::RunFurther, LineNote::GameFiles, LineNote::DataFolder,
+                     LineNote::UnreadableDecision},
+                    {});
+    }
     ShowPrintOffReason(false);
     CheckStalePrints();
 }
@@ -337,7 +387,7 @@ void MainCommands::ChooseGame(int listIndex) {
             SelectGame(p - 1);
             return;
         }
-    view_.status = GameGoneText(number, name);
+    line_.Say(GameGoneText(number, name));
     if (!HasGame()) ShowNoGame();
 }
 
@@ -364,10 +414,15 @@ bool MainCommands::ReadGameList(int keep) {
 }
 
 bool MainCommands::RefreshGames() {
+    return RereadGames(true);
+}
+
+bool MainCommands::RereadGames(bool renew) {
     if (running_) return true;
     if (!HasGame()) {
         // The refusal that kept every game shut goes with its cause: the start is made again, and
         // the game it would have opened opens, with what the start says of it.
+        // So does a file that held no game the program could read: the start says what holds now.
         if (unreadAtStart_ && ProfileSnapshot(gs_.settings.ginifile).Read()) {
             Startup();
             return true;
@@ -389,31 +444,35 @@ bool MainCommands::RefreshGames() {
             // What the last read of the decision file said came of that refusal too.
             gs_.decisionStatus.gdecstatus.clear();
             gs_.decisionStatus.gdecwriteadvice = {};
-            view_.status = kEmptyStatus;
+            line_.Clear();
             SelectGame(gs_.catalogue.ggameindex - 1);
+        } else if (renew) {
+            RenewStandingNotes();
         }
         return true;
     }
-    view_.status = GameGoneText(number, name);
+    line_.Say(GameGoneText(number, name));
     ShowNoGame();
     return false;
 }
 
-std::string MainCommands::GameFilesNote(WriteAdvice* advice) const {
+std::vector<LineMessage> MainCommands::GameFilesNotes(const GameState& gs) {
     // A game left before the highest quarter it was run to (by a reprint) says so every time.
-    std::string note = RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle,
-                                      LostDecisionBlocks(gs_), gs_.model.ggamebanks);
-    note = WithNote(WithNote(note, MissingHistoryNote(gs_)), CutShortNote(gs_));
-    advice->Add(gs_.settings.gdataadvice);
-    note = WithNote(note, UnreadableDecisionNote(gs_, advice));
-    return WithNote(note, gs_.settings.gdatarefusal);
+    std::vector<LineMessage> notes = {{RunFurtherNote(gs.model, gs.model.gcurrentcycle, gs.model.ghighcycle,
+                                                      LostDecisionBlocks(gs), gs.model.ggamebanks),
+                                       {},
+                                       LineNote::RunFurther},
+                                      {MissingHistoryNote(gs), {}, LineNote::GameFiles},
+                                      {CutShortNote(gs), {}, LineNote::GameFiles}};
+    WriteAdvice unreadable;
+    const std::string unread = UnreadableDecisionNote(gs, &unreadable);
+    notes.push_back({unread, unreadable, LineNote::UnreadableDecision});
+    notes.push_back({gs.settings.gdatarefusal, gs.settings.gdataadvice, LineNote::DataFolder});
+    return notes;
 }
 
 bool MainCommands::GameFileRefusalShown() const {
-    // Looked for without its first letter, which the line capitalises where the refusal begins it.
-    const std::string& refusal = gs_.settings.gdatarefusal;
-    return (!refusal.empty() && view_.status.find(refusal.substr(1)) != std::string::npos) ||
-           view_.status.find(kUnreadableDecisionTail) != std::string::npos;
+    return line_.Gives(LineNote::DataFolder) || line_.Gives(LineNote::UnreadableDecision);
 }
 
 std::string MainCommands::GameGoneText(int number, const std::string& name) const {
@@ -423,8 +482,9 @@ std::string MainCommands::GameGoneText(int number, const std::string& name) cons
     // A game whose header the program cannot read is not listed, as at start-up: the note says why.
     const ProfileSnapshot file(gs_.settings.ginifile);
     std::string note = SettingsFileNote(file, gs_.catalogue.ggamecount);
-    if (!note.empty() && note[0] >= 'A' && note[0] <= 'Z') note[0] = static_cast<char>(note[0] - 'A' + 'a');
-    return WithNote(text, note);
+    if (note.empty()) return text;
+    if (note[0] >= 'A' && note[0] <= 'Z') note[0] = static_cast<char>(note[0] - 'A' + 'a');
+    return text + "; " + note;
 }
 
 void MainCommands::ShowNoGame() {
@@ -433,18 +493,21 @@ void MainCommands::ShowNoGame() {
     view_.asst.clear();
     view_.course.clear();
     view_.sect.clear();
-    reasonShown_.clear();
+    line_.Take(LineNote::PrintOff);
 }
 
 void MainCommands::NewGame() {
     if (running_) return;
-    RefreshGames();
+    RereadGames(false);
     ForgetStalePrints();
     gs_.fileNotes.ClearSettingsWriteFailure();
     newGameBy_ = NewGameBy::Teacher;
     const bool made = MakeNewGame();
     newGameBy_ = NewGameBy::None;
-    if (!made) ShowWithWriteCommand(NoNewGameReason());
+    if (!made) {
+        NewLine();
+        line_.Add(NoNewGameReason());
+    }
 }
 
 bool MainCommands::MakeNewGame() {
@@ -460,20 +523,20 @@ std::string MainCommands::NoNewGameReason() const {
     return gs_.fileNotes.gsettingsnote;
 }
 
-void MainCommands::OpenNoGame(const std::string& why, const WriteAdvice& refused) {
+void MainCommands::OpenNoGame(const std::vector<LineMessage>& why) {
     std::string cutOff;
     WriteAdvice unfinished;
     RemoveLeftOverSaves(gs_.settings, &cutOff, &unfinished);
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowHeader();
     view_.period = PeriodBoxText(gs_.model);
-    WriteAdvice all = refused;
-    all.Add(unfinished);
-    ShowWithWriteCommand(WithNote(why, cutOff), all);
+    NewLine();
+    for (const LineMessage& m : why) line_.Add(m);
+    line_.Add(cutOff, unfinished);
 }
 
 void MainCommands::SetOptions() {
-    if (!GameCommandsEnabled() || !RefreshGames()) return;
+    if (!GameCommandsEnabled() || !RereadGames(false)) return;
     ForgetStalePrints();
     gs_.fileNotes.ClearSettingsWriteFailure();
     host_.ShowGameOptions(gs_, [this] { OptionsClosed(); });

@@ -169,7 +169,7 @@ void KeepRunResult(GameState& gs) {
     gs.run = ResultOf(std::make_shared<const ModelState>(gs.model), gs);
 }
 
-RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
+RunQuartersSave RunCommand(GameState& gs, RunObserver* window, WriteAdvice* unreadAdvice) {
     ResetGameState(gs);
     gs.run = RunResult{};
     // The run simulates what the game's files say now, whoever saved them: banks in play, names,
@@ -180,7 +180,8 @@ RunQuartersSave RunCommand(GameState& gs, RunObserver* window) {
     if (const std::string why = ReadOpenGame(gs, &unread); !why.empty()) {
         gs.model.grunfailed = -1;
         // The command that lets this user read the file (or removes a colleague's link) goes last.
-        gs.model.grunmessage = "Run Failed, " + why + unread.Command();
+        gs.model.grunmessage = "Run Failed, " + why + (unreadAdvice ? std::string() : unread.Command());
+        if (unreadAdvice) *unreadAdvice = unread;
         return {};
     }
     // A default the read could not write back is told by its notes. The read after the run meets

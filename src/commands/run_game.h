@@ -62,7 +62,9 @@ std::vector<DecisionBlock> LostDecisionBlocks(const GameState& gs);
 // settings file that cannot be written does not fail the run: the reason is kept in
 // gsettingswriteerror and the game stays at the quarter the file holds. Returns what the final save
 // did (nothing after a failed run). window hears each completed quarter and the end of the replay,
-// so that a long replay does not freeze the window.
-RunQuartersSave RunCommand(GameState& gs, RunObserver* window = nullptr);
+// so that a long replay does not freeze the window. A game that could not be read ends
+// grunmessage with the command that lets this user read it; with unreadAdvice given, what that
+// command is formed from goes there instead, for the line that says it last.
+RunQuartersSave RunCommand(GameState& gs, RunObserver* window = nullptr, WriteAdvice* unreadAdvice = nullptr);
 
 }  // namespace tlx

@@ -145,7 +145,9 @@ bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHe
         // rest; so is a line that gives a command, which the teacher copies into a terminal. Any
         // other line shown whole is read at a glance and passed over by Tab, but a click still
         // gives it the keyboard, for a copy.
-        const bool command = CommandStart(text.toStdString()) != std::string::npos;
+        const QVariant said = label->property("tlxStatusCommand");
+        const bool command = said.isValid() ? !said.toString().isEmpty()
+                                            : CommandStart(text.toStdString()) != std::string::npos;
         if (!whole || command) label->setFocusPolicy(Qt::StrongFocus);
         if (whole && !command && !label->hasFocus()) label->setFocusPolicy(Qt::ClickFocus);
         if (label->hasFocus()) ShowWholeStatus(label);
@@ -266,6 +268,10 @@ class WholeOnFocus : public QObject {
 };
 
 }  // namespace
+
+void SetStatusCommand(QLabel* label, const QString& command) {
+    label->setProperty("tlxStatusCommand", command);
+}
 
 void ReadWholeOnFocus(QLabel* label, int top) {
     label->setProperty("tlxWholeTop", top);

@@ -30,6 +30,12 @@ QString FitLongWords(const QString& text, const QFontMetrics& metrics, int room)
 // when the text is shown whole.
 bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHeight);
 
+// The command the text a status line shows next ends with, alone, as the messages the line was said
+// from formed it (empty: the line gives none), given before ShowStatusText shows that text: the line
+// is known to give a command from this, whatever words its text holds. A line never given one is
+// judged by its text, for the windows whose lines are not said from messages.
+void SetStatusCommand(QLabel* label, const QString& command);
+
 // A status line that ShowStatusText shows, readable whole without a mouse and without hovering:
 // while it shows only part of its text it is a stop of Tab (and a click gives it the focus), and
 // while it has the focus it shows the whole text, long names wrapped rather than shortened, grown

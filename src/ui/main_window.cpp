@@ -223,6 +223,7 @@ void TlxMain::Build() {
     tlxMessage_->setWordWrap(true);
     // One too long for its lines is a stop of Tab, where it shows whole over the window.
     ReadWholeOnFocus(tlxMessage_, 0);
+    SetStatusCommand(tlxMessage_, QString());  // its lines are said from messages
 
     // The keyboard order is the program's own: New Game first, so it holds the focus when the
     // window opens, then the period box and the game list, then the commands.
@@ -387,7 +388,9 @@ void TlxMain::Sync(bool rewritePeriod) {
     if (statusShown_ != v.status) {
         statusShown_ = v.status;
         // One line as laid out; a longer text takes the lines it needs, down to the window's edge,
-        // and one longer still ends in an ellipsis with the whole text under the pointer.
+        // and one longer still ends in an ellipsis with the whole text under the pointer. Whether it
+        // gives a command is known from the messages it was said from.
+        SetStatusCommand(tlxMessage_, Q(v.command));
         ShowStatusText(tlxMessage_, Q(v.status), kStatusHeight, kStatusMaxHeight);
         emit statusShown(Q(v.status));
     }

@@ -193,6 +193,32 @@ TEST(StalePrintsTest, ACheckLaysOutOnlyTheQuartersWhoseInputsChanged) {
     EXPECT_EQ(laidOut(), 0) << "the print of 2.4 as it was before was not kept";
 }
 
+// The note of stale prints is worked out again when the window is activated: it comes once another
+// copy changed a printed quarter's decisions, and goes once they are put back, with no command left.
+TEST(StalePrintsTest, TheNoteComesAndGoesWithItsCauseAsTheWindowIsActivated) {
+    Term t;
+    t.Run("2.3");
+    t.Print("2.3");
+    const auto activate = [&t] {
+        t.p->commands.RefreshGames();
+        t.p->commands.FollowFileQuarter();
+    };
+    const float was = t.game.Decision(2, 7, 6);
+    t.game.SetDecision(2, 7, 6, was + 0.25f);  // bank 2's prime rate of 2.3, by another copy say
+    activate();
+    ExpectStale(t.Status(), Stale("2.3", false));
+    t.game.SetDecision(2, 7, 6, was);
+    activate();
+    ExpectStale(t.Status(), "");
+    EXPECT_EQ(t.p->commands.View().command, "");
+    t.game.SetDecision(2, 7, 6, was + 0.25f);
+    t.p->commands.ChooseGame(0);
+    ExpectStale(t.Status(), Stale("2.3", false));
+    t.game.SetDecision(2, 7, 6, was);
+    t.p->commands.ChooseGame(0);
+    ExpectStale(t.Status(), "");
+}
+
 // An option that changes the figures (the economy, the starting position), saved after a
 // print, names the quarter; put back as it was, nothing is named. Each check in one process, so
 // that what a print of the quarter writes is kept from one check to the next.

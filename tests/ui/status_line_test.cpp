@@ -83,7 +83,7 @@ struct RealWindow {
 };
 
 // The status line among the window's labels: the one whose text shows whole on focus.
-QLabel* StatusLine(QWidget& window) {
+QLabel* WindowsStatusLine(QWidget& window) {
     QLabel* found = nullptr;
     for (QLabel* l : window.findChildren<QLabel*>())
         if (l->property("tlxWholeTop").isValid() && l->isVisible() && (!found || l->width() > found->width()))
@@ -131,7 +131,7 @@ std::unique_ptr<RealWindow> Open(const QString& which) {
     if (!QTest::qWaitForWindowExposed(w->window.get())) return nullptr;
     w->window->activateWindow();
     if (!QTest::qWaitForWindowActive(w->window.get())) return nullptr;
-    w->line = StatusLine(*w->window);
+    w->line = WindowsStatusLine(*w->window);
     if (!w->line || !w->line->property("tlxStatusMin").isValid()) return nullptr;
     return w;
 }
@@ -218,6 +218,26 @@ class StatusLineTest : public QObject {
         Window w("Finished Running Cycle 2.3", 120);
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         QCOMPARE(w.line->focusPolicy(), Qt::ClickFocus);
+    }
+
+    // The main window knows whether its line gives a command from the messages it was said from: a
+    // game's name holding " with: " makes no command of the words after it, and the line, shown
+    // whole, is passed over by Tab.
+    void aGameNameHoldingWithMakesNoCommandOfTheMainLine() {
+        test::UiProgram program;
+        test::WriteGame(program, 6, 0);
+        WritePrivateProfileString("Data01", "Name", "Fall with: rm -rf term", program.Ini());
+        // A "Pattern" that names no game: the start names the game it opens in its place.
+        WritePrivateProfileString("Data", "Pattern", "99", program.Ini());
+        ui::TlxMain main(*program.gs, &program.profile);
+        main.main(test::QuickStart());
+        test::Settle();
+        QLabel* line = WindowsStatusLine(main);
+        QVERIFY(line);
+        const QString said = line->property("tlxStatusText").toString();
+        QVERIFY2(said.contains("(Fall with: rm -rf term) in its place"), qPrintable(said));
+        QVERIFY2(line->toolTip().isEmpty(), qPrintable(said));  // shown whole
+        QCOMPARE(line->focusPolicy(), Qt::ClickFocus);
     }
 
     // On each window's own line: with the keyboard on it, Ctrl+C copies the whole line, as does Ctrl+A then
