@@ -39,7 +39,7 @@ import os
 import re
 import sys
 
-LAYERS = ["state", "filesafety", "platform", "printing", "decisions", "gamefiles", "simulation", "reports", "commands", "ui", "app"]
+LAYERS = ["state", "filesafety", "messages", "platform", "printing", "decisions", "gamefiles", "simulation", "reports", "commands", "ui", "app"]
 # Files under src/ that are not C++ sources: the build files and notes.
 NOT_SOURCE_NAMES = ("CMakeLists.txt",)
 NOT_SOURCE_SUFFIXES = (".cmake", ".md", ".py")

@@ -12,6 +12,7 @@
 #include "commands/stale_prints.h"
 #include "filesafety/in_place_finish.h"
 #include "gamefiles/game_settings.h"
+#include "messages/way_out.h"
 #include "platform/default_printer.h"
 #include "platform/program_info.h"
 
@@ -159,7 +160,7 @@ void MainCommands::EndWithCommand(const std::string& text, const WriteAdvice& ad
     // refusals, for as long as the line gives that note.
     WriteAdvice all = advice;
     if (NoteOn(text, staleShown_)) all.Add(staleAdvice_);
-    commandShown_ = all.Command();
+    commandShown_ = SaidWayOut(all);
     adviceShown_ = commandShown_.empty() ? WriteAdvice{} : advice;
     view_.status = text + commandShown_;
 }

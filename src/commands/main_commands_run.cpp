@@ -11,6 +11,7 @@
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/options_settings.h"
+#include "messages/way_out.h"
 #include "simulation/cycle_runner.h"
 #include "state/economy.h"
 #include "state/game_limits.h"
@@ -71,7 +72,7 @@ void MainCommands::EnterDecisions() {
     WriteAdvice refused;
     std::string unread = ReadOpenGame(gs_, &refused);
     if (!unread.empty())
-        unread += ", so the decision form showed the banks and names read before" + refused.Command();
+        unread += ", so the decision form showed the banks and names read before" + SaidWayOut(refused);
     LoadEconomy(gs_.model, gs_.model.geconomy);
     ShowOpenGame();
     host_.ShowDecisionForm(gs_, [this, followedTo, unread] { DecisionsEntered(followedTo, unread); });

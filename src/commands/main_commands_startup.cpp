@@ -22,6 +22,7 @@
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
+#include "messages/read_refusal.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "state/economy.h"

@@ -14,6 +14,7 @@
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
+#include "messages/way_out.h"
 #include "platform/number_format.h"
 #include "platform/text_trim.h"
 #include "state/game_limits.h"
@@ -275,7 +276,7 @@ std::string DecisionForm::ReadStatusText() const {
                ": the decisions of the quarters run are not shown. Restore the file from a backup "
                "(README, \"Backing up and restoring games\"); Save to Disk asks before it makes a new "
                "file whose earlier quarters are all zero";
-    return fileStatus_.gdecstatus + fileStatus_.gdecwriteadvice.Command();
+    return fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice);
 }
 
 void DecisionForm::ShowInfo(const std::string& text, bool note) {
@@ -592,7 +593,7 @@ bool DecisionForm::SaveToDisk() {
     std::vector<DecisionBlock> conflicts;
     if (!file_.SaveChanged(table_, fileStatus_, base_, &conflicts)) {
         // The command that lets this teacher write the file, where one would, is the last word.
-        ShowFileStatus(fileStatus_.gdecstatus + fileStatus_.gdecwriteadvice.Command());
+        ShowFileStatus(fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice));
         return false;
     }
     // The file is there now, and the image holds it.

@@ -23,6 +23,7 @@
 #include "gamefiles/data_folder_word.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/settings_text.h"
+#include "messages/read_refusal.h"
 #include "platform/profile_file.h"
 #include "state/game_limits.h"
 

@@ -13,6 +13,7 @@
 
 #include "filesafety/class_folder.h"
 #include "filesafety/write_advice.h"
+#include "messages/way_out.h"
 #include "platform/printer_catalog.h"
 #include "printing/csv_export.h"
 #include "printing/page_composer.h"
@@ -300,7 +301,7 @@ std::string PrintFailureStatus(const PrintOutcome& outcome, WriteAdvice* advice)
     const std::string status =
         n < 2 ? outcome.gprintproblem
               : outcome.gprintproblem + "; " + std::to_string(n) + " files could not be written";
-    if (!advice) return status + refused.Command();
+    if (!advice) return status + SaidWayOut(refused);
     *advice = refused;
     return status;
 }
@@ -332,7 +333,7 @@ std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
     // The commands, last and on one line, as a sentence of their own.
     WriteAdvice refused = RefusedFilesAdvice(outcome.gprintunwritten);
     refused.Add(outcome.writeAdvice);
-    if (const std::string command = refused.Command(); command.size() > 2) {
+    if (const std::string command = SaidWayOut(refused); command.size() > 2) {
         std::string sentence = command.substr(2);
         sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
         text += "\n\n" + sentence;

@@ -31,6 +31,7 @@
 #include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
+#include "messages/way_out.h"
 #include "platform/program_info.h"
 #include "platform/registry_store.h"
 #include "printing/recording_device.h"
@@ -59,11 +60,11 @@ std::string DecisionSaveSaid(const fs::path& folder) {
     GameState& gs = p.gs;
     ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 1);
     if (!gs.decisionStatus.gdecstatus.empty())
-        return gs.decisionStatus.gdecstatus + gs.decisionStatus.gdecwriteadvice.Command();
+        return gs.decisionStatus.gdecstatus + SaidWayOut(gs.decisionStatus.gdecwriteadvice);
     DecisionImage base = CopyDecisionImage(gs.decisions);
     gs.decisions.gdecbuf(DecisionBlockStart(2, 3, 1)) = 5;
     if (!SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, 1, base, nullptr))
-        return gs.decisionStatus.gdecstatus + gs.decisionStatus.gdecwriteadvice.Command();
+        return gs.decisionStatus.gdecstatus + SaidWayOut(gs.decisionStatus.gdecwriteadvice);
     return "saved";
 }
 

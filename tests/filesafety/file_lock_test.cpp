@@ -31,6 +31,7 @@
 #include "filesafety/in_place_trust.h"
 #include "filesafety/stale_files.h"
 #include "filesafety/write_failure.h"
+#include "messages/way_out.h"
 #include "platform/profile_file.h"
 #include "support/copy_names.h"
 #include "support/test_paths.h"
@@ -598,7 +599,7 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
         const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
         EXPECT_FALSE(lock.Locked());
         EXPECT_EQ(
-            lock.Error() + lock.Advice().Command(),
+            lock.Error() + SaidWayOut(lock.Advice()),
             otherProgram
                 ? "process " + pid + " ('sleep') of " + b +
                       ", which is no copy of this program, has held the lock of " + file +
@@ -637,7 +638,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
             test::kTeacherA, dir,
             [&] {
                 const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
-                return lock.Locked() ? std::string("saved") : lock.Error() + lock.Advice().Command();
+                return lock.Locked() ? std::string("saved") : lock.Error() + SaidWayOut(lock.Advice());
             },
             &said));
         return said;
@@ -765,7 +766,7 @@ TEST(FileLockTest, AChildThatKeptTheLockAfterItsTakerEndedIsStillNamed) {
         [&] {
             const auto save = [&] {
                 const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
-                return lock.Locked() ? std::string("saved") : lock.Error() + lock.Advice().Command();
+                return lock.Locked() ? std::string("saved") : lock.Error() + SaidWayOut(lock.Advice());
             };
             const std::string first = save();
             (void)!::write(told[1], "x", 1);
