@@ -67,9 +67,8 @@ std::string MissingHistoryNote(const GameState& gs) {
         return AbsentFolderText(absent, path) + " before the next Run or Enter Decisions";
     const int reached = std::clamp(std::max(high, current - 1), kDefaultCycle, kLastDecidedCycle);
     return "the decision file " + path + " is missing, though the game has been run to " +
-           CycleLabelText(cycles, reached) +
-           ": restore it from a backup (README, \"Backing up and restoring games\") before the next "
-           "Run or Enter Decisions";
+           CycleLabelText(cycles, reached) + ": " + kRestoreDecisionsFromBackup +
+           " before the next Run or Enter Decisions";
 }
 
 std::string CutShortText(const GameState& gs, const DecisionTable& image, const DecisionStatus& status) {

@@ -263,19 +263,18 @@ std::string DecisionForm::ReadStatusText() const {
     // The decisions it lost are not shown as a new file's values: the teacher would take them for
     // the teams' decisions and save them over the backup's.
     if (const std::string cut = CutShortStatus(); !cut.empty())
-        return cut + ": they are not shown. R" + kRestoreDecisionsFromBackup.substr(1) +
+        return cut + ": they are not shown. " + AsSentence(kRestoreDecisionsFromBackup) +
                " and Revert to Saved, or type them again from the teams' papers; Save to Disk writes what "
                "is typed here, and keeps the rest lost";
     if (const std::string absent = RunWithoutFile() != 0 ? AbsentFolderOf(table_.gdecfile) : "";
         !absent.empty())
-        return "T" + AbsentFolderText(absent, table_.gdecfile).substr(1) +
+        return AsSentence(AbsentFolderText(absent, table_.gdecfile)) +
                ": the decisions of the quarters run are not shown, and nothing is saved until it is there";
     if (const int reached = RunWithoutFile(); reached != 0)
         return "The decision file " + table_.gdecfile + " is missing, though the game has been run to " +
-               CycleText(reached) +
-               ": the decisions of the quarters run are not shown. Restore the file from a backup "
-               "(README, \"Backing up and restoring games\"); Save to Disk asks before it makes a new "
-               "file whose earlier quarters are all zero";
+               CycleText(reached) + ": the decisions of the quarters run are not shown. " +
+               AsSentence(kRestoreDecisionsFromBackup) +
+               "; Save to Disk asks before it makes a new file whose earlier quarters are all zero";
     return fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice);
 }
 
@@ -321,7 +320,7 @@ void DecisionForm::TellShownBlock() {
             BankDecisionsLost(model_.d, bank)
                 ? LostBlockText({year, quarter, bank}) + ", and are not shown"
                 : NoNumberBanksText(year, quarter, {bank}) + ", which no team gave: they are not shown";
-        status = "T" + told.substr(1) + ": type them again from the team's papers, or " +
+        status = AsSentence(told) + ": type them again from the team's papers, or " +
                  kRestoreDecisionsFromBackup + " and Revert to Saved";
         statusKind_ = StatusKind::File;
         lostSaid_ = true;
@@ -576,12 +575,11 @@ bool DecisionForm::SaveToDisk() {
     }
     if (const int reached = RunWithoutFile(); reached != 0 && !newFileTold_) {
         newFileTold_ = true;
-        ShowFileStatus(
-            "Not saved: the decision file " + table_.gdecfile +
-            " is missing, though the game has been run to " + CycleText(reached) +
-            ". Restore it from a backup (README, \"Backing up and restoring games\") and Revert to "
-            "Saved; or Save again to make a new file in which every quarter before this form's "
-            "changes is zero, so that the next Run fails at the first of them");
+        ShowFileStatus("Not saved: the decision file " + table_.gdecfile +
+                       " is missing, though the game has been run to " + CycleText(reached) + ". " +
+                       AsSentence(kRestoreDecisionsFromBackup) +
+                       " and Revert to Saved; or Save again to make a new file in which every quarter before "
+                       "this form's changes is zero, so that the next Run fails at the first of them");
         return false;
     }
     // A file cut short is saved at once: what was typed here is the teacher's work and reaches the
@@ -608,24 +606,24 @@ bool DecisionForm::SaveToDisk() {
             lost.empty() ? ""
                          : LostBlocksText(model_.cycles, lost, model_.setup.ggamebanks) +
                                ", lost in the cut, stay lost until they are typed again: a Run of a quarter "
-                               "with them fails at the first of them; the teams' decisions are in a backup "
-                               "(README, \"Backing up and restoring games\").";
+                               "with them fails at the first of them; the teams' decisions are in a backup " +
+                               kBackupGuide + ".";
         const std::string cut = " It had been cut short (" + std::to_string(shortBytes) + " of its " +
                                 std::to_string(kDecisionValues * sizeof(float)) + " bytes) and is whole now";
         const std::string filled = wasCutShort          ? cut + (stillLost.empty() ? "." : "; " + stillLost)
-                                   : !stillLost.empty() ? " T" + stillLost.substr(1)
+                                   : !stillLost.empty() ? " " + AsSentence(stillLost)
                                    : fileStatus_.gdecstatus.empty() ? ""
                                                                     : " " + fileStatus_.gdecstatus + ".";
         // Blocks holding values that are no number were kept as the file held them.
         const std::vector<DecisionBlock> damaged =
             NoNumberBlocks(model_.cycles, table_, model_.setup.ggamebanks);
         const std::string stillDamaged =
-            damaged.empty()
-                ? ""
-                : " It still holds values that are no numbers in " +
-                      LostBlocksText(model_.cycles, damaged, model_.setup.ggamebanks) +
-                      ", which no team gave: a Run refuses them until they are typed again; the "
-                      "teams' decisions are in a backup (README, \"Backing up and restoring games\").";
+            damaged.empty() ? ""
+                            : " It still holds values that are no numbers in " +
+                                  LostBlocksText(model_.cycles, damaged, model_.setup.ggamebanks) +
+                                  ", which no team gave: a Run refuses them until they are typed again; the "
+                                  "teams' decisions are in a backup " +
+                                  kBackupGuide + ".";
         ShowInfo("Decisions saved to " + table_.gdecfile + "." + filled + stillDamaged, false);
         return true;
     }

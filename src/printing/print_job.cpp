@@ -13,6 +13,7 @@
 
 #include "filesafety/class_folder.h"
 #include "filesafety/write_advice.h"
+#include "messages/sentence.h"
 #include "messages/way_out.h"
 #include "platform/printer_catalog.h"
 #include "printing/csv_export.h"
@@ -334,9 +335,7 @@ std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
     WriteAdvice refused = RefusedFilesAdvice(outcome.gprintunwritten);
     refused.Add(outcome.writeAdvice);
     if (const std::string command = SaidWayOut(refused); command.size() > 2) {
-        std::string sentence = command.substr(2);
-        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
-        text += "\n\n" + sentence;
+        text += "\n\n" + AsSentence(command.substr(2));
     }
     return text;
 }
