@@ -108,7 +108,7 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
     fact.fixed = fix.has_value();
     if (fix) fact.joinGroup = fix->joinGroup;
     // An entry of the folder's access list is the cause, and its owner's command the way out.
-    if (fix && !fix->setfacl.empty()) {
+    if (fix && !fix->aclGrant.empty()) {
         fact.held = StatusOf(held);
         fact.stop = AccessListStopFor(::geteuid(), held, folderFd, kMayWrite | kMayPass);
     }

@@ -48,7 +48,7 @@ std::optional<WriteFix> FixFor(int folderFd, const std::string& name, const std:
         const std::optional<AccessListStop> stop = AccessListStopFor(
             ::geteuid(), st, folder ? folderFd : fd.get(), folder ? kMayWrite | kMayPass : kMayWrite);
         if (stop) {
-            fix.setfacl = "setfacl -m " + stop->grant;
+            fix.aclGrant = stop->grant;
             return fix;
         }
     }
@@ -73,7 +73,7 @@ std::optional<WriteFix> FixFor(int folderFd, const std::string& name, const std:
             return fix;
         }
         group = *shared;
-        fix.chgrp = "chgrp " + GroupName(group);
+        fix.group = GroupName(group);
     }
     // The group must read what it writes, and pass through and list a folder as well as make files
     // in it: write alone leaves a folder the group cannot enter.
@@ -81,20 +81,18 @@ std::optional<WriteFix> FixFor(int folderFd, const std::string& name, const std:
     if (folder && ::faccessat(folderFd, ".", R_OK | X_OK, 0) != 0) {
         // A folder this user cannot enter hides its files, which its owner's mask most likely
         // shut to the group as well: its owner opens the folder and all it holds in one go.
-        fix.chgrp = fix.chgrp.empty() ? "" : "chgrp -R " + GroupName(group);
-        fix.chmod = "chmod -R g+rwX";
-        fix.setGroupId = "chmod g+s";
+        fix.mode = WriteFix::Mode::kShutFolder;
     } else if ((st.st_mode & needed) != needed) {
-        fix.chmod = folder ? "chmod g+rwxs" : "chmod g+rw";
+        fix.mode = folder ? WriteFix::Mode::kFolder : WriteFix::Mode::kFile;
     }
-    if (fix.chgrp.empty() && fix.chmod.empty()) return std::nullopt;
+    if (fix.group.empty() && fix.mode == WriteFix::Mode::kKept) return std::nullopt;
     // A folder without the set-group-ID bit gives each teacher's new files that teacher's own group,
     // which shuts the colleague out of the next one too. Its command is the folder owner's to run,
     // or the administrator's, not the file owner's.
     if (!folder) {
         struct stat d {};
         if (::fstat(folderFd, &d) == 0 && d.st_gid == group && !(d.st_mode & S_ISGID)) {
-            fix.folderCommand = "chmod g+s " + ShellQuoted(shownFolder.empty() ? "." : shownFolder);
+            fix.folderSetGid = shownFolder.empty() ? "." : shownFolder;
             fix.folderOwner = d.st_uid;
         }
     }

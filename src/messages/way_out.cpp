@@ -24,6 +24,26 @@ using CommandStep = WayOut;
 constexpr long long kSelf = WayOut::kSelf;
 constexpr long long kAdministrator = WayOut::kAdministrator;
 
+// The commands of a fix, each to be followed by the paths it is for, and whether it goes first (a
+// change of group, before any change of mode). The group reads what it writes, and passes through
+// and lists a folder as well as makes files in it: write alone leaves a folder the group cannot
+// enter. A folder this user cannot enter hides its files, which its owner's mask most likely shut
+// to the group as well: its owner opens the folder and all it holds in one go.
+std::vector<std::pair<std::string, bool>> FixCommands(const WriteFix& fix) {
+    if (!fix.aclGrant.empty()) return {{"setfacl -m " + fix.aclGrant, false}};
+    using Mode = WriteFix::Mode;
+    const bool shut = fix.mode == Mode::kShutFolder;
+    std::vector<std::pair<std::string, bool>> commands;
+    if (!fix.group.empty()) commands.push_back({(shut ? "chgrp -R " : "chgrp ") + fix.group, true});
+    if (fix.mode == Mode::kFile) commands.push_back({"chmod g+rw", false});
+    if (fix.mode == Mode::kFolder) commands.push_back({"chmod g+rwxs", false});
+    if (shut) {
+        commands.push_back({"chmod -R g+rwX", false});
+        commands.push_back({"chmod g+s", false});
+    }
+    return commands;
+}
+
 // What lets this user write (or read and write) entries, as steps.
 std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bool read) {
     // Each owner changes only their own files: one command line an owner, each of its commands
@@ -50,18 +70,18 @@ std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bo
                                   [&](const OwnerCommands& o) { return o.owner == fix->owner; });
         if (owner == owners.end()) owner = owners.insert(owners.end(), OwnerCommands{fix->owner, {}, 0});
         ++owner->paths;
-        for (const std::string* command : {&fix->chgrp, &fix->chmod, &fix->setGroupId, &fix->setfacl}) {
-            if (command->empty()) continue;
+        for (const auto& [command, first] : FixCommands(*fix)) {
             auto it = std::find_if(owner->commands.begin(), owner->commands.end(),
-                                   [&](const auto& c) { return c.first == *command; });
+                                   [&](const auto& c) { return c.first == command; });
             if (it == owner->commands.end())
                 // A change of group goes before any change of mode.
-                it = owner->commands.insert(
-                    command == &fix->chgrp ? owner->commands.begin() : owner->commands.end(), {*command, {}});
+                it = owner->commands.insert(first ? owner->commands.begin() : owner->commands.end(),
+                                            {command, {}});
             it->second.push_back(ShellQuoted(path));
         }
-        if (!fix->folderCommand.empty())
-            AddOnce(folderCommands, std::make_pair(fix->folderOwner, fix->folderCommand));
+        if (!fix->folderSetGid.empty())
+            AddOnce(folderCommands,
+                    std::make_pair(fix->folderOwner, "chmod g+s " + ShellQuoted(fix->folderSetGid)));
     }
     const std::string may = read ? "read and write" : "write";
     std::vector<CommandStep> steps;
