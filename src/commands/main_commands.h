@@ -38,8 +38,13 @@ std::string SettingsFilePath();
 // What the status line says of a game standing at current that has been run further, as a Run of
 // an earlier quarter (a reprint) leaves it: how far it was run (high, the file's HighCycle) and how
 // to go on, since a plain Run now replays the quarter it stands at ("the game has been run to 3.1:
-// type 3.2 in the period box to go on"). "" when it stands after every quarter run.
-std::string RunFurtherNote(const CycleState& cycles, int current, int high);
+// type 3.2 in the period box to go on"). "" when it stands after every quarter run. Where decisions
+// of the quarters from current to high were lost in a cut of the decision file (lost, of a game of
+// gamebanks banks), it names the last quarter that can run and the quarters lost after it: "the game
+// has been run to 3.4, but the decisions of 3.2 to 3.4 were lost when the decision file was cut short:
+// 3.1 is the last quarter that can run until they are typed again ...".
+std::string RunFurtherNote(const CycleState& cycles, int current, int high,
+                           const std::vector<DecisionBlock>& lost = {}, int gamebanks = 1);
 
 // The developer switches of the command line, case counted: "kor" with "kor1".."kor5" set
 // gdevflag1..5 (each true or false), "IDE" sets gdevide; without "kor" the flags are left alone.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
 #include "commands/main_commands_startup.h"
 #include "commands/run_game.h"
+#include "decisions/decision_file_damage.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/options_settings.h"
@@ -38,7 +40,8 @@ class WindowRunObserver : public RunObserver {
 
 }  // namespace
 
-std::string RunFurtherNote(const CycleState& cycles, int current, int high) {
+std::string RunFurtherNote(const CycleState& cycles, int current, int high,
+                           const std::vector<DecisionBlock>& lost, int gamebanks) {
     // A Run of quarter q leaves the game at q + 1 and HighCycle at q or more, so a game at or before
     // its HighCycle has been run further: a later quarter was run, then an earlier one. A new game
     // is written at 2.2 with HighCycle 2.2 (a missing one reads as 2.1) and nothing run, so only a
@@ -47,6 +50,21 @@ std::string RunFurtherNote(const CycleState& cycles, int current, int high) {
     if (high <= kDefaultCycle || high > kLastDecidedCycle || current > high || current < kFirstCycle)
         return "";
     const std::string reached = CycleLabelText(cycles, high);
+    // A Run replays every quarter up to the one it runs: the first quarter lost from here on stops
+    // every Run of it or after it, whatever the line would otherwise offer.
+    std::vector<DecisionBlock> ahead;
+    int first = 0;
+    for (const DecisionBlock& b : lost) {
+        const int c = CycleOfBlock(cycles, b);
+        if (c < current || c > high) continue;
+        ahead.push_back(b);
+        first = first == 0 ? c : std::min(first, c);
+    }
+    if (!ahead.empty())
+        return "the game has been run to " + reached + ", but " + LostBlocksText(cycles, ahead, gamebanks) +
+               " were lost when the decision file was cut short: " + CycleLabelText(cycles, first - 1) +
+               " is the last quarter that can run until they are typed again with Enter Decisions from the "
+               "teams' papers, or the file is restored from a backup";
     // After the last quarter nothing is left to run: a Run of it puts the game back at its end.
     if (high == kLastDecidedCycle)
         return "the game has been run to its last quarter, " + reached + ": a Run of " + reached +
@@ -163,7 +181,10 @@ void MainCommands::FullCycle() {
     // A Run of an earlier quarter leaves the game after it, as a reprint wants, and the next Run
     // replays from there: the line says how far the game had got. (A quarter not saved has said
     // already that the next Run replays the same quarter.)
-    runFurtherSaid_ = saved.saved ? RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle)
+    // The image the run read tells the blocks a cut took in the quarters after it.
+    runFurtherSaid_ = saved.saved ? RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle,
+                                                   LostBlocks(gs_.model, gs_.decisions, gs_.model.ggamebanks),
+                                                   gs_.model.ggamebanks)
                                   : std::string();
     status = WithNote(status, runFurtherSaid_);
     view_.period = PeriodBoxText(gs_.model);

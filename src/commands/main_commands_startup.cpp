@@ -12,6 +12,7 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "commands/run_game.h"
 #include "decisions/decision_file_damage.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/file_read.h"
@@ -79,7 +80,7 @@ std::string CutShortText(const GameState& gs, const DecisionTable& image, const 
         gs.model, image, banks, QuartersRunThrough(gs.model.ghighcycle, gs.model.gcurrentcycle), bytes);
     if (text.empty()) return "";
     return "the decision file " + DecisionFilePath(gs.settings, gs.catalogue.ggamenumber) + " " + text +
-           ": " + kRestoreDecisionsFromBackup;
+           ": " + DecisionFileDamageWayBack(gs.model, image, banks);
 }
 
 std::string CutShortNote(const GameState& gs) {
@@ -96,9 +97,7 @@ std::string CutShortNote(const GameState& gs) {
         return status.gdecbytes > kDecisionFileBytes
                    ? LongDecisionFileText(gs.catalogue.ggamenumber, status.gdecbytes)
                    : "";
-    return text +
-           " before the next Run or Enter Decisions, or enter the lost decisions again from the teams' "
-           "papers";
+    return text + " before the next Run";
 }
 
 namespace {
@@ -402,7 +401,8 @@ bool MainCommands::RefreshGames() {
 
 std::string MainCommands::GameFilesNote(WriteAdvice* advice) const {
     // A game left before the highest quarter it was run to (by a reprint) says so every time.
-    std::string note = RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle);
+    std::string note = RunFurtherNote(gs_.model, gs_.model.gcurrentcycle, gs_.model.ghighcycle,
+                                      LostDecisionBlocks(gs_), gs_.model.ggamebanks);
     note = WithNote(WithNote(note, MissingHistoryNote(gs_)), CutShortNote(gs_));
     advice->Add(gs_.settings.gdataadvice);
     note = WithNote(note, UnreadableDecisionNote(gs_, advice));

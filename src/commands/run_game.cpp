@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commands/game_state.h"
 #include "commands/main_commands_startup.h"
@@ -154,6 +155,15 @@ std::string ReadOpenGame(GameState& gs, WriteAdvice* advice) {
 void RunGame(GameState& gs, RunObserver* observer) {
     ReplayGame(gs, observer);
     if (gs.model.grunfailed == 0) ReadSettingsAfterRun(gs);
+}
+
+std::vector<DecisionBlock> LostDecisionBlocks(const GameState& gs) {
+    if (!gs.settings.gdatarefusal.empty()) return {};
+    const auto image = std::make_unique<DecisionTable>();
+    DecisionStatus status;
+    ReadDecisionFile(gs.settings, *image, status, gs.catalogue.ggamenumber);
+    if (status.gdecread != DecisionFileRead::Short && status.gdecread != DecisionFileRead::Read) return {};
+    return LostBlocks(gs.model, *image, gs.model.ggamebanks);
 }
 
 void KeepRunResult(GameState& gs) {

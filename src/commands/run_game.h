@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "commands/game_state.h"
 #include "filesafety/write_advice.h"
@@ -43,6 +44,11 @@ void RunGame(GameState& gs, RunObserver* observer = nullptr);
 // themselves (tests, benchmarks) in order to print what they replayed; the Run command keeps its
 // own result.
 void KeepRunResult(GameState& gs);
+
+// The blocks of the open game's decision file that a cut took (LostBlocks), as the file holds them
+// now; none when its data folder is refused or the file cannot be read (both told apart). The next
+// step the status line offers names the last quarter that can run before the first of them.
+std::vector<DecisionBlock> LostDecisionBlocks(const GameState& gs);
 
 // The Run command without the window, as the main window runs it. It simulates the game as its
 // files stand when it starts, since another copy of the program may have saved other options or

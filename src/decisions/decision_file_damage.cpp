@@ -14,6 +14,7 @@
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_state.h"
+#include "decisions/stored_decisions.h"
 #include "filesafety/file_io.h"
 #include "state/game_limits.h"
 #include "state/period_tables.h"
@@ -30,10 +31,6 @@ std::string Joined(const std::vector<std::string>& items) {
     for (size_t i = 0; i < items.size(); ++i)
         text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
     return text;
-}
-
-std::string QuarterText(int year, int quarter) {
-    return std::to_string(year) + "." + std::to_string(quarter);
 }
 
 // The banks in play of quarter c whose blocks are lost, bank 1 first.
@@ -123,6 +120,10 @@ bool BlockHoldsNoNumber(const Single* block) {
     return !BlockLost(block) && std::any_of(block, block + kBlockDecisions, IsNoNumber);
 }
 
+bool BlockDamaged(const Single* block) {
+    return !BlockLost(block) && FirstRefusedValue(block).has_value();
+}
+
 float NewQuarterDecision(int k) {
     const bool limit = k == MaxNewLoansPrime || k == MaxNewLoansHigh || k == MaxNewLoansMedium ||
                        k == MaxFrbBorrowing || k == MaxFedFundsPurchased || k == MaxNewPublicTDs;
@@ -148,7 +149,15 @@ bool BankDecisionsHoldNoNumber(const DecisionValues& d, int b) {
     return BlockHoldsNoNumber(&d(b, 1));
 }
 
+bool BankDecisionsDamaged(const DecisionValues& d, int b) {
+    return BlockDamaged(&d(b, 1));
+}
+
 bool BankDecisionsUnknown(const DecisionValues& d, int b) {
+    return BankDecisionsLost(d, b) || BankDecisionsDamaged(d, b);
+}
+
+bool BankDecisionsHidden(const DecisionValues& d, int b) {
     return BankDecisionsLost(d, b) || BankDecisionsHoldNoNumber(d, b);
 }
 
@@ -180,9 +189,15 @@ std::vector<DecisionBlock> LostBlocks(const CycleState& cycles, const DecisionTa
     return BlocksWhere(cycles, table, gamebanks, BlockLost);
 }
 
-std::vector<DecisionBlock> NoNumberBlocks(const CycleState& cycles, const DecisionTable& table,
-                                          int gamebanks) {
-    return BlocksWhere(cycles, table, gamebanks, BlockHoldsNoNumber);
+std::vector<DecisionBlock> DamagedBlocks(const CycleState& cycles, const DecisionTable& table,
+                                         int gamebanks) {
+    return BlocksWhere(cycles, table, gamebanks, BlockDamaged);
+}
+
+int CycleOfBlock(const CycleState& cycles, const DecisionBlock& block) {
+    for (int c = kFirstCycle; c <= kLastDecidedCycle; ++c)
+        if (cycles.gcycleyear(c) == block.year && cycles.gcyclequarter(c) == block.quarter) return c;
+    return 0;
 }
 
 int QuartersRunThrough(int highCycle, int currentCycle) {
@@ -191,6 +206,19 @@ int QuartersRunThrough(int highCycle, int currentCycle) {
     if (highCycle <= kDefaultCycle && currentCycle <= kDefaultCycle) return 0;
     return std::clamp(std::max(highCycle, currentCycle - 1), kDefaultCycle, kLastDecidedCycle);
 }
+
+namespace {
+
+// The blocks of lost whose quarters lie within first..last.
+std::vector<DecisionBlock> BlocksWithin(const CycleState& cycles, const std::vector<DecisionBlock>& lost,
+                                        int first, int last) {
+    std::vector<DecisionBlock> within;
+    for (const DecisionBlock& b : lost)
+        if (const int c = CycleOfBlock(cycles, b); c >= first && c <= last) within.push_back(b);
+    return within;
+}
+
+}  // namespace
 
 std::string LostDecisionsText(const CycleState& cycles, const std::vector<DecisionBlock>& lost, int gamebanks,
                               int reached, uint64_t bytes) {
@@ -202,20 +230,57 @@ std::string LostDecisionsText(const CycleState& cycles, const std::vector<Decisi
                                  : "was cut short, and saved since: ";
     const std::string held = reached >= kDefaultCycle ? HeldText(cycles, lost, reached) : "";
     // A file that lost only the places of banks this game does not have lost none of its decisions.
-    const std::string gone = lost.empty() ? "what it lacks belongs to banks this game does not have"
-                                          : LostBlocksText(cycles, lost, gamebanks) + " are lost";
-    return head + (held.empty() ? gone : held + ", and " + gone);
+    if (lost.empty())
+        return head + (held.empty() ? "" : held + ", and ") +
+               "what it lacks belongs to banks this game does not have";
+    // The quarters a Run has used were entered, and are lost; those after them no Run has used, and
+    // may never have been entered: they are not in the file, and the teams' papers hold them. A game
+    // with nothing run may have had its first quarter entered, and its blocks are told as lost.
+    const int used = reached >= kDefaultCycle ? reached : kDefaultCycle;
+    const std::vector<DecisionBlock> gone = BlocksWithin(cycles, lost, kDefaultCycle, used);
+    const std::vector<DecisionBlock> unused = BlocksWithin(cycles, lost, used + 1, kLastDecidedCycle);
+    std::string told;
+    if (!gone.empty()) told = LostBlocksText(cycles, gone, gamebanks) + " are lost";
+    if (!unused.empty())
+        told += (told.empty() ? "" : "; ") + LostBlocksText(cycles, unused, gamebanks) +
+                (gone.empty() ? " are not in it" : ", which no Run has used, are not in it");
+    return head + (held.empty() ? told : held + ", and " + told);
 }
 
 std::string DecisionFileDamageText(const CycleState& cycles, const DecisionTable& table, int gamebanks,
                                    int reached, uint64_t bytes) {
     const std::string cut =
         LostDecisionsText(cycles, LostBlocks(cycles, table, gamebanks), gamebanks, reached, bytes);
-    const std::vector<DecisionBlock> damaged = NoNumberBlocks(cycles, table, gamebanks);
+    const std::vector<DecisionBlock> damaged = DamagedBlocks(cycles, table, gamebanks);
     if (damaged.empty()) return cut;
-    const std::string held =
-        "holds values that are no numbers in " + LostBlocksText(cycles, damaged, gamebanks);
+    // Each damaged block with its first such value, where they are few: the teacher finds the rows
+    // in the form, which marks every one. Many are told by their quarters, with the first of them.
+    const auto named = [&cycles, &table](const DecisionBlock& b) {
+        const std::optional<RefusedValue> v =
+            FirstRefusedValue(&table.gdecbuf(DecisionBlockStart(b.year, b.quarter, b.bank)));
+        return "Bank " + std::to_string(b.bank) + " in " + CycleLabelText(cycles, CycleOfBlock(cycles, b)) +
+               (v ? " (" + RefusedValueText(*v) + ")" : "");
+    };
+    constexpr size_t kNamed = 3;
+    std::string where;
+    if (damaged.size() > kNamed) {
+        where = LostBlocksText(cycles, damaged, gamebanks) + ", the first of them " + named(damaged.front());
+    } else {
+        std::vector<std::string> blocks;
+        for (const DecisionBlock& b : damaged) blocks.push_back(named(b));
+        where = "the decisions of " + Joined(blocks);
+    }
+    const std::string held = "holds values no entry could give in " + where;
     return cut.empty() ? held : cut + "; it also " + held;
+}
+
+std::string DecisionFileDamageWayBack(const CycleState& cycles, const DecisionTable& table, int gamebanks) {
+    // The teams' papers give back whatever a cut took or damage spoilt, and hold the quarters no Run
+    // has used, whether they were entered before the cut or not; a backup, second, holds only what
+    // was entered before it.
+    if (!LostBlocks(cycles, table, gamebanks).empty() || !DamagedBlocks(cycles, table, gamebanks).empty())
+        return "enter them with Enter Decisions from the teams' papers, or " + kRestoreDecisionsFromBackup;
+    return kRestoreDecisionsFromBackup;
 }
 
 namespace {
@@ -238,18 +303,25 @@ std::string BanksText(const std::vector<int>& banks) {
 
 }  // namespace
 
-std::string LostBanksText(int year, int quarter, const std::vector<int>& banks) {
-    return "the decisions of " + BanksText(banks) + " in " + QuarterText(year, quarter) +
-           " were lost when the decision file was cut short";
+std::string LostBanksText(const CycleState& cycles, int c, const std::vector<int>& banks, int reached) {
+    const std::string which = "the decisions of " + BanksText(banks) + " in " + CycleLabelText(cycles, c);
+    if (c > std::max(reached, kDefaultCycle))
+        return which + " are not in the decision file, which was cut short before a Run used them";
+    return which + " were lost when the decision file was cut short";
 }
 
-std::string LostBlockText(const DecisionBlock& block) {
-    return LostBanksText(block.year, block.quarter, {block.bank});
-}
-
-std::string NoNumberBanksText(int year, int quarter, const std::vector<int>& banks) {
-    return "the decision file holds values that are no numbers in the decisions of " + BanksText(banks) +
-           " in " + QuarterText(year, quarter);
+std::string DamagedBanksText(const CycleState& cycles, int c, const DecisionValues& d,
+                             const std::vector<int>& banks) {
+    std::string values;
+    for (int b : banks) {
+        const std::optional<RefusedValue> v = FirstRefusedValue(&d(b, 1));
+        if (!v) continue;
+        values += (values.empty() ? "" : "; ") +
+                  (banks.size() > 1 ? "Bank " + std::to_string(b) + ": " : std::string()) +
+                  RefusedValueText(*v);
+    }
+    return "the decision file holds values no entry could give in the decisions of " + BanksText(banks) +
+           " in " + CycleLabelText(cycles, c) + (values.empty() ? "" : " (" + values + ")");
 }
 
 std::string AbsentFolderOf(const std::string& decisionFile) {

@@ -28,9 +28,13 @@ bool IsNoNumber(Single value);
 // Whether a block (120 decisions from decision 1) holds the lost mark in one of its loan rates.
 bool BlockLost(const Single* block);
 // Whether a block not marked lost holds a value that is no number: bytes written over the file
-// (0xFF bytes read as NaNs), which no save of the program writes. Such a block is no team's
-// decisions either, and is refused as a lost one is.
+// (0xFF bytes read as NaNs), which no save of the program writes. The form shows no value of it.
 bool BlockHoldsNoNumber(const Single* block);
+// Whether a block not marked lost holds a value no entry could give (FirstRefusedValue): a value
+// that is no number, or one the form's row would refuse with the rates bounded by the model's
+// scale (a loan rate of 1e30 percent, a prime rate of 150). Such a block is no team's decisions:
+// it is refused as a lost one is.
+bool BlockDamaged(const Single* block);
 // A new quarter's value of decision k: 999 (no limit) in the maximum limits, 0 elsewhere.
 float NewQuarterDecision(int k);
 // Marks a block as lost: its five loan rates take the lost mark.
@@ -43,9 +47,14 @@ void MarkBlocksLostFrom(Single* image, int from);
 bool BankDecisionsLost(const DecisionValues& d, int b);
 // Whether bank b's decisions as loaded into d hold a value that is no number, not marked lost.
 bool BankDecisionsHoldNoNumber(const DecisionValues& d, int b);
-// Whether bank b's decisions as loaded into d are no team's: lost in a cut or holding a value that
-// is no number. The form shows none of them and a Run takes none of them.
+// Whether bank b's decisions as loaded into d are damaged (BlockDamaged).
+bool BankDecisionsDamaged(const DecisionValues& d, int b);
+// Whether bank b's decisions as loaded into d are no team's: lost in a cut or damaged. A Run takes
+// none of them, and the form's label of the bank is not green.
 bool BankDecisionsUnknown(const DecisionValues& d, int b);
+// Whether the form shows none of bank b's decisions as loaded into d: lost in a cut, or holding a
+// value that is no number (a damaged block of numbers is shown, its refused values marked).
+bool BankDecisionsHidden(const DecisionValues& d, int b);
 // A block typed again counts as entered, as a new quarter's: each of its values still no number
 // (its loan rates marked lost among them) takes a new quarter's value (NewQuarterDecision), so a
 // Run reports a loan rate not typed as not given.
@@ -54,10 +63,12 @@ void ClearValuesNoNumber(DecisionValues& d, int b);
 // The lost blocks of the banks in play (gamebanks from 2.2 on) in the quarters 2.2 to 4.4 of the
 // image, quarter after quarter, bank 1 first.
 std::vector<DecisionBlock> LostBlocks(const CycleState& cycles, const DecisionTable& table, int gamebanks);
-// The blocks of the banks in play in the quarters 2.2 to 4.4 that hold a value that is no number
-// and are not marked lost (BlockHoldsNoNumber), in the order of LostBlocks.
-std::vector<DecisionBlock> NoNumberBlocks(const CycleState& cycles, const DecisionTable& table,
-                                          int gamebanks);
+// The blocks of the banks in play in the quarters 2.2 to 4.4 that are damaged (BlockDamaged), in
+// the order of LostBlocks.
+std::vector<DecisionBlock> DamagedBlocks(const CycleState& cycles, const DecisionTable& table, int gamebanks);
+
+// The cycle of a block's quarter (2.2 is cycle 6); 0 for a quarter the decision file has no place for.
+int CycleOfBlock(const CycleState& cycles, const DecisionBlock& block);
 
 // The quarter a game has been run to, from its highest quarter run and the quarter it stands at;
 // 0 for a game with nothing run (a new game stands at 2.2 with HighCycle 2.2).
@@ -68,30 +79,39 @@ int QuartersRunThrough(int highCycle, int currentCycle);
 // 2.2 of the quarters the game has run (2.2 to 2.4) whole, and the decisions of 2.3 (Bank 8) and
 // from 2.4 on are lost". A file whole in size whose blocks are still marked lost from an earlier
 // cut says "was cut short, and saved since: ..."; reached is the quarter the game has been run to
-// (QuartersRunThrough), 0 when nothing was run. Empty for a whole file with no lost block.
+// (QuartersRunThrough), 0 when nothing was run. The blocks of quarters after it, which no Run has
+// used and which may never have been entered, are told apart: "... and the decisions from 4.1 on,
+// which no Run has used, are not in it". Empty for a whole file with no lost block.
 std::string LostDecisionsText(const CycleState& cycles, const std::vector<DecisionBlock>& lost, int gamebanks,
                               int reached, uint64_t bytes);
 
-// What a decision file lost in a cut (LostDecisionsText) and which of its blocks hold values that
-// are no numbers, to follow the file's name: "holds values that are no numbers in the decisions of
-// 2.3 (Bank 3)", after the cut's words where it was cut too. Empty for a file with neither.
+// What a decision file lost in a cut (LostDecisionsText) and which of its blocks are damaged, to
+// follow the file's name: "holds values no entry could give in the decisions of 2.3 (Bank 3): Bank
+// 3 in 2.3, Prime Loans Interest Rate = 150", after the cut's words where it was cut too. Empty for
+// a file with neither.
 std::string DecisionFileDamageText(const CycleState& cycles, const DecisionTable& table, int gamebanks,
                                    int reached, uint64_t bytes);
+
+// The way back from what DecisionFileDamageText tells, the teams' papers first: "enter them with
+// Enter Decisions from the teams' papers, or restore it from a backup (...)"; a backup alone for a
+// file that lost nothing of this game's banks.
+std::string DecisionFileDamageWayBack(const CycleState& cycles, const DecisionTable& table, int gamebanks);
 
 // The lost blocks as the teacher reads them: "the decisions of 2.3 (Bank 8) and from 2.4 on", "the
 // decisions of 3.1 (Banks 1 and 2)", "the decisions from 2.2 on": a quarter whose banks in play are
 // all lost by its label, runs of them as ranges, the run that ends with 4.4 as "from ... on".
 std::string LostBlocksText(const CycleState& cycles, const std::vector<DecisionBlock>& lost, int gamebanks);
 
-// How one lost block is told: "the decisions of Bank 8 in 2.3 were lost when the decision file was
-// cut short".
-std::string LostBlockText(const DecisionBlock& block);
-// The same of some banks of one quarter, bank 1 first: "the decisions of Banks 6 to 8 in 2.3 were
-// lost when the decision file was cut short".
-std::string LostBanksText(int year, int quarter, const std::vector<int>& banks);
-// How banks of one quarter whose blocks hold a value that is no number are told: "the decision
-// file holds values that are no numbers in the decisions of Banks 3 and 5 in 2.3".
-std::string NoNumberBanksText(int year, int quarter, const std::vector<int>& banks);
+// How lost blocks of some banks of quarter c are told, bank 1 first, for a game run to reached
+// (QuartersRunThrough): "the decisions of Banks 6 to 8 in 2.3 were lost when the decision file was
+// cut short" for a quarter run; "the decisions of Banks 1 to 6 in 4.1 are not in the decision file,
+// which was cut short before a Run used them" for one after it, which may never have been entered.
+std::string LostBanksText(const CycleState& cycles, int c, const std::vector<int>& banks, int reached);
+// How damaged blocks of banks of quarter c, as loaded into d, are told, each with its first value
+// no entry could give: "the decision file holds values no entry could give in the decisions of
+// Banks 3 and 5 in 2.3 (Bank 3: Prime Loans Interest Rate = 150; Bank 5: ...)".
+std::string DamagedBanksText(const CycleState& cycles, int c, const DecisionValues& d,
+                             const std::vector<int>& banks);
 
 // The folder a missing decision file would lie in, when that folder is not there either (a drive
 // or share not connected, its name mistyped in the settings file); empty when it is there. A file

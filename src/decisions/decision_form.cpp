@@ -14,7 +14,6 @@
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_validation.h"
 #include "decisions/rate_limits.h"
-#include "messages/way_out.h"
 #include "platform/number_format.h"
 #include "platform/text_trim.h"
 #include "state/game_limits.h"
@@ -22,14 +21,9 @@
 
 namespace tlx {
 
-namespace {
-// A bank's block as the questions and messages name it: "Bank 1 in 2.2".
-std::string BlockText(const DecisionBlock& b) {
-    return "Bank " + std::to_string(b.bank) + " in " + std::to_string(b.year) + "." +
-           std::to_string(b.quarter);
+std::string DecisionBlockText(const DecisionBlock& b) {
+    return "Bank " + std::to_string(b.bank) + " in " + QuarterLabelText(b.year + b.quarter / 10.0);
 }
-
-}  // namespace
 
 DecisionForm::DecisionForm(DecisionFormModel model, DecisionTable& table, DecisionEditState& edit,
                            DecisionStatus& fileStatus, DecisionFileAccess file, DecisionFormNames names)
@@ -92,8 +86,8 @@ void DecisionForm::InitDecisionForm() {
 }
 
 // Green when the bank's five loan rates are all given, dark red otherwise: a run stops at a
-// bank whose rates are missing, or whose decisions a cut of the file took or hold a value that is
-// no number (a NaN rate is no rate given).
+// bank whose rates are missing, or whose decisions a cut of the file took or hold a value no entry
+// could give (a NaN rate is no rate given, nor is a prime rate of 150).
 void DecisionForm::ColourBank(int b) {
     // Decisions not known are not known to lack their rates either.
     if (!FileValuesShown()) {
@@ -150,6 +144,26 @@ void DecisionForm::CommitDecisionGrid() {
     // not given, and no value that is no number is left in it.
     if (lostTyped_) ClearValuesNoNumber(model_.d, edit_.gdecbank);
     StoreBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
+}
+
+void DecisionForm::ShowTypedAgain(int16_t typed) {
+    lostTyped_ = true;
+    ClearValuesNoNumber(model_.d, edit_.gdecbank);
+    for (int r = 1; r <= table_.gdecrow; ++r) {
+        DecisionRow& row = table_.gdecrows(r);
+        // The row typed, and one the futures rule changed or still being typed, keep what they show.
+        if (row.DecisionNumber <= 0 || r == typed || boxes.DecBox(r) != acceptedText_[r] ||
+            std::bit_cast<uint32_t>(row.Value.f()) != shownValue_[r])
+            continue;
+        // Shown as a switch back to the bank would show it, and stored as shown: the save writes it.
+        const Single stored = model_.d(edit_.gdecbank, row.DecisionNumber);
+        row.Value = double(stored) * double(row.Scale);
+        shownValue_[r] = std::bit_cast<uint32_t>(row.Value.f());
+        shownDecision_[r] = std::bit_cast<uint32_t>(stored.f());
+        row.ValueText = FormatNumber(row.Value, row.Format);
+        boxes.DecBox(r) = row.ValueText;
+        acceptedText_[r] = row.ValueText;
+    }
 }
 
 bool DecisionForm::GridChanged() const {
@@ -218,7 +232,7 @@ bool DecisionForm::ShownBankStoredUnsaved() const {
 
 std::string DecisionForm::DiscardedText() const {
     if (!ShownBankTyped() && !ShownBankStoredUnsaved()) return "";
-    return BlockText({table_.gdecyear, table_.gdecquarter, edit_.gdecbank});
+    return DecisionBlockText({table_.gdecyear, table_.gdecquarter, edit_.gdecbank});
 }
 
 void DecisionForm::EnsureRowVisible(int r) {
@@ -234,101 +248,10 @@ void DecisionForm::DropRefusal() {
     statusKind_ = StatusKind::None;
 }
 
-void DecisionForm::ShowFileStatus(const std::string& text) {
-    lostSaid_ = false;
-    status = text;
-    statusKind_ = text.empty() ? StatusKind::None : StatusKind::File;
-}
-
-int DecisionForm::RunWithoutFile() const {
-    return fileStatus_.gdecread == DecisionFileRead::Missing ? runThrough_ : 0;
-}
-
-void DecisionForm::NoteQuartersRun() {
-    // Taken as the file is read: the quarter the form shows moves the game's current quarter, and
-    // a form switched to 4.4 has not run the game to 4.3.
-    runThrough_ = QuartersRunThrough(model_.setup.ghighcycle, model_.cycles.gcurrentcycle);
-}
-
-std::string DecisionForm::CutShortStatus() const {
-    const DecisionFileRead read = fileStatus_.gdecread;
-    if (read != DecisionFileRead::Short && read != DecisionFileRead::Read) return "";
-    const uint64_t bytes = read == DecisionFileRead::Short ? fileStatus_.gdecbytes : 4 * kDecisionValues;
-    const int banks = model_.setup.ggamebanks;
-    const std::string text = DecisionFileDamageText(model_.cycles, table_, banks, runThrough_, bytes);
-    return text.empty() ? "" : "The decision file " + table_.gdecfile + " " + text;
-}
-
-std::string DecisionForm::ReadStatusText() const {
-    // The decisions it lost are not shown as a new file's values: the teacher would take them for
-    // the teams' decisions and save them over the backup's.
-    if (const std::string cut = CutShortStatus(); !cut.empty())
-        return cut + ": they are not shown. " + AsSentence(kRestoreDecisionsFromBackup) +
-               " and Revert to Saved, or type them again from the teams' papers; Save to Disk writes what "
-               "is typed here, and keeps the rest lost";
-    if (const std::string absent = RunWithoutFile() != 0 ? AbsentFolderOf(table_.gdecfile) : "";
-        !absent.empty())
-        return AsSentence(AbsentFolderText(absent, table_.gdecfile)) +
-               ": the decisions of the quarters run are not shown, and nothing is saved until it is there";
-    if (const int reached = RunWithoutFile(); reached != 0)
-        return "The decision file " + table_.gdecfile + " is missing, though the game has been run to " +
-               CycleText(reached) + ": the decisions of the quarters run are not shown. " +
-               AsSentence(kRestoreDecisionsFromBackup) +
-               "; Save to Disk asks before it makes a new file whose earlier quarters are all zero";
-    return fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice);
-}
-
 void DecisionForm::ShowInfo(const std::string& text, bool note) {
     lostSaid_ = false;
     status = text;
     statusKind_ = note ? StatusKind::Note : StatusKind::Saved;
-}
-
-void DecisionForm::ShowError(const std::string& text) {
-    lostSaid_ = false;
-    status = text;
-    statusKind_ = StatusKind::File;
-}
-
-bool DecisionForm::FileValuesShown() const {
-    if (fileStatus_.gdecread == DecisionFileRead::Unreadable) return false;
-    const int reached = RunWithoutFile();
-    return reached == 0 || ShownCycle() > reached;
-}
-
-bool DecisionForm::ShownBlockUnknown() const {
-    return edit_.gdecbank >= 1 && edit_.gdecbank <= kMaxBanks &&
-           BankDecisionsUnknown(model_.d, edit_.gdecbank);
-}
-
-bool DecisionForm::ValuesShown() const {
-    return FileValuesShown() && !ShownBlockUnknown();
-}
-
-bool DecisionForm::TakesTyping() const {
-    return FileValuesShown();
-}
-
-void DecisionForm::TellShownBlock() {
-    if (ShownBlockUnknown() && FileValuesShown()) {
-        if (!lostSaid_) {
-            beforeLost_ = status;
-            beforeLostKind_ = statusKind_;
-        }
-        const int year = table_.gdecyear, quarter = table_.gdecquarter, bank = edit_.gdecbank;
-        const std::string told =
-            BankDecisionsLost(model_.d, bank)
-                ? LostBlockText({year, quarter, bank}) + ", and are not shown"
-                : NoNumberBanksText(year, quarter, {bank}) + ", which no team gave: they are not shown";
-        status = AsSentence(told) + ": type them again from the team's papers, or " +
-                 kRestoreDecisionsFromBackup + " and Revert to Saved";
-        statusKind_ = StatusKind::File;
-        lostSaid_ = true;
-    } else if (lostSaid_) {
-        status = beforeLost_;
-        statusKind_ = beforeLostKind_;
-        lostSaid_ = false;
-    }
 }
 
 void DecisionForm::BoxEdited(int16_t row, const std::string& text) {
@@ -357,7 +280,7 @@ std::string DecisionForm::UnsavedText() const {
     std::string which;
     for (const DecisionBlock& b : UnsavedBlocks()) {
         if (!which.empty()) which += ", ";
-        which += BlockText(b);
+        which += DecisionBlockText(b);
     }
     return which;
 }
@@ -494,6 +417,8 @@ bool DecisionForm::DecBox_validate(int16_t index) {
         // The tone alone is often silent on a desktop: the status line says why the focus stays.
         bool cancel = false;
         std::string why;
+        // Asked before the value reaches the block: the value typed may be its only one no number.
+        const bool hidden = ShownBlockHidden() && FileValuesShown();
         tlx::DecBox_validate(table_, edit_, model_.d, boxes, index, cancel, &why);
         if (cancel) {
             status = why;
@@ -504,17 +429,19 @@ bool DecisionForm::DecBox_validate(int16_t index) {
         // blanks, tabs or line breaks go, the digits take the row's format, and an emptied box
         // shows the 0 it now holds.
         const DecisionRow& row = table_.gdecrows(index);
-        // A value taken in a block a cut took makes it typed again, whatever the value.
-        if (ShownBlockUnknown()) lostTyped_ = true;
         boxes.DecBox(index) = FormatNumber(row.Value, row.Format);
         acceptedText_[index] = boxes.DecBox(index);
         // The futures rule may have cleared the other futures row on the form.
         for (int16_t r : {table_.gfuturesboughtrow, table_.gfuturessoldrow})
             if (r > 0) acceptedText_[r] = boxes.DecBox(r);
-        // The bank's label follows its rates as they are entered.
+        // A value taken in a block not shown makes it typed again, whatever the value.
+        if (hidden) ShowTypedAgain(index);
+        // The bank's label follows its rates as they are entered, and the line the block: a value
+        // typed over one no entry could give may leave the block the team's.
         if (edit_.gdecbank >= 1 && edit_.gdecbank <= kMaxBanks) ColourBank(edit_.gdecbank);
     }
     if (typed || !boxes.DecBox(index).empty()) DropRefusal();
+    if (typed) TellShownBlock();
     // A total cannot be checked row by row: the teacher is told, not stopped.
     if (const auto group = TotalledRowsOf(table_, index);
         group && ValuesShown() && statusKind_ != StatusKind::File && statusKind_ != StatusKind::Refusal)
@@ -554,149 +481,6 @@ FocusMove DecisionForm::DecBox_KeyUp(int16_t index, FormKey key) {
 void DecisionForm::ScrollRowsTo(int value) {
     scrollValue = std::clamp(value, kScrollMin, kScrollMax);
     frameTop = -(scrollValue * kRowHeight);
-}
-
-bool DecisionForm::SaveToDisk() {
-    valueRefused_ = !CheckTypedValues();
-    if (valueRefused_) {
-        // The refusal says why the focus stays; the save it stopped is said too, or the teacher
-        // may take the file for written.
-        status += "; nothing was saved: correct the value and save again";
-        return false;
-    }
-    StoreShownBank();
-    // A run game's history without its file is restored, not written anew from zeros, unless
-    // the teacher, told so, saves again.
-    // Nor into a folder that is not there: a save would make nothing, and the history is not lost.
-    if (const std::string absent = RunWithoutFile() != 0 ? AbsentFolderOf(table_.gdecfile) : "";
-        !absent.empty()) {
-        ShowFileStatus("Not saved: " + AbsentFolderText(absent, table_.gdecfile));
-        return false;
-    }
-    if (const int reached = RunWithoutFile(); reached != 0 && !newFileTold_) {
-        newFileTold_ = true;
-        ShowFileStatus("Not saved: the decision file " + table_.gdecfile +
-                       " is missing, though the game has been run to " + CycleText(reached) + ". " +
-                       AsSentence(kRestoreDecisionsFromBackup) +
-                       " and Revert to Saved; or Save again to make a new file in which every quarter before "
-                       "this form's changes is zero, so that the next Run fails at the first of them");
-        return false;
-    }
-    // A file cut short is saved at once: what was typed here is the teacher's work and reaches the
-    // disk; what the file lost and was not typed again is written marked as lost, which the save
-    // says, so that a Run of a quarter they belonged to fails at the first of them rather than pass
-    // them for the teams'.
-    const bool wasCutShort = fileStatus_.gdecread == DecisionFileRead::Short;
-    const uint64_t shortBytes = fileStatus_.gdecbytes;
-    std::vector<DecisionBlock> conflicts;
-    if (!file_.SaveChanged(table_, fileStatus_, base_, &conflicts)) {
-        // The command that lets this teacher write the file, where one would, is the last word.
-        ShowFileStatus(fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice));
-        return false;
-    }
-    // The file is there now, and the image holds it.
-    fileStatus_.gdecread = DecisionFileRead::Read;
-    // The image now also holds what other copies saved in the blocks this form left alone.
-    LoadShownQuarter();
-    if (conflicts.empty()) {
-        // Say so: a silent save leaves the teacher wondering whether the typing reached the disk.
-        // A short file filled, or a long one's tail kept, is said with it.
-        const std::vector<DecisionBlock> lost = LostBlocks(model_.cycles, table_, model_.setup.ggamebanks);
-        const std::string stillLost =
-            lost.empty() ? ""
-                         : LostBlocksText(model_.cycles, lost, model_.setup.ggamebanks) +
-                               ", lost in the cut, stay lost until they are typed again: a Run of a quarter "
-                               "with them fails at the first of them; the teams' decisions are in a backup " +
-                               kBackupGuide + ".";
-        const std::string cut = " It had been cut short (" + std::to_string(shortBytes) + " of its " +
-                                std::to_string(kDecisionValues * sizeof(float)) + " bytes) and is whole now";
-        const std::string filled = wasCutShort          ? cut + (stillLost.empty() ? "." : "; " + stillLost)
-                                   : !stillLost.empty() ? " " + AsSentence(stillLost)
-                                   : fileStatus_.gdecstatus.empty() ? ""
-                                                                    : " " + fileStatus_.gdecstatus + ".";
-        // Blocks holding values that are no number were kept as the file held them.
-        const std::vector<DecisionBlock> damaged =
-            NoNumberBlocks(model_.cycles, table_, model_.setup.ggamebanks);
-        const std::string stillDamaged =
-            damaged.empty() ? ""
-                            : " It still holds values that are no numbers in " +
-                                  LostBlocksText(model_.cycles, damaged, model_.setup.ggamebanks) +
-                                  ", which no team gave: a Run refuses them until they are typed again; the "
-                                  "teams' decisions are in a backup " +
-                                  kBackupGuide + ".";
-        ShowInfo("Decisions saved to " + table_.gdecfile + "." + filled + stillDamaged, false);
-        return true;
-    }
-    std::string which;
-    for (const DecisionBlock& c : conflicts) {
-        if (!which.empty()) which += ", ";
-        which += BlockText(c);
-    }
-    // Every other value is saved. Where both changed a decision, the other copy's value stays in
-    // the file and this form's stays on screen: the teacher chooses, by saving again (this form's
-    // values win) or reverting (the other copy's win).
-    ShowFileStatus("Not all saved: another copy of the program changed the same decisions of " + which +
-                   ". Save again to put the values shown here in the file, or Revert to Saved to see "
-                   "the other copy's.");
-    return false;
-}
-
-bool DecisionForm::SaveAndReturn() {
-    if (SaveToDisk()) return true;
-    // A value refused in its box keeps the form open: it is the teacher's typing, not yet a decision.
-    if (valueRefused_) return false;
-    // A save refused with nothing unsaved loses nothing by returning, as Escape returns then: the
-    // teacher asked to go back, and the file holds every value the form shows.
-    return !HasUnsavedChanges();
-}
-
-void DecisionForm::RevertToSaved() {
-    // The quarter reverted is the one the rows show: a text left short of a quarter in the quarter
-    // box goes back to it first, and is told as when the box is left; the revert keeps that said.
-    QuarterBoxLeft();
-    const bool quarterTold = statusKind_ == StatusKind::Refusal && status == quarterSaid_;
-    // A quarter box that holds no quarter of years 0..4 reverts the quarter shown.
-    const double v = ReadLeadingNumber(decYear);
-    const double year = std::floor(v);
-    const double quarter = std::fmod(std::nearbyint(v * 10), 10.0);
-    if (year >= 0 && year <= 4 && quarter >= 1 && quarter <= 4) {
-        table_.gdecyear = static_cast<int16_t>(year);
-        table_.gdecquarter = static_cast<int16_t>(quarter);
-    }
-    file_.Read(table_, fileStatus_);
-    base_ = CopyDecisionImage(table_);
-    newFileTold_ = false;
-    NoteQuartersRun();
-    // What the file read lost, the shown block among it, is told whole first.
-    LoadShownQuarter();
-    ShowFileStatus(ReadStatusText());
-    if (quarterTold && status.empty()) KeepShownQuarter(quarterSaid_);
-}
-
-void DecisionForm::DiscardChanges() {
-    if (DiscardedText().empty()) {
-        // Nothing here to drop: a silent click would leave the teacher believing the changes of
-        // another bank or quarter gone, until the close question names them.
-        const std::string here =
-            BlockText({table_.gdecyear, table_.gdecquarter, edit_.gdecbank}) + " has no unsaved changes";
-        const std::string elsewhere = UnsavedText();
-        ShowInfo(elsewhere.empty() ? here + ", nor has any other bank or quarter."
-                                   : here + ". Unsaved changes: " + elsewhere +
-                                         "; Revert to Saved drops them all, Save to Disk saves them.",
-                 true);
-        return;
-    }
-    DropRefusal();
-    // What a bank or quarter switch stored goes too: the bank shows what the file held at the last
-    // read or save, so that no change of it is left behind unseen, waiting to be saved.
-    if (ShownBankStoredUnsaved()) {
-        const int start = DecisionBlockStart(table_.gdecyear, table_.gdecquarter, edit_.gdecbank);
-        std::memcpy(table_.gdecbuf.data() + start, base_.data() + start, kBlockDecisions * sizeof(Single));
-    }
-    LoadBankDecisions(table_, model_.d, edit_.gdecbank, table_.gdecyear, table_.gdecquarter);
-    RefreshDecisionGrid();
-    ColourBanks();
-    TellShownBlock();
 }
 
 }  // namespace tlx

@@ -68,6 +68,9 @@ inline DecisionFormModel DecisionFormModelOf(ModelState& model) {
 // (Return stands for both Return and the keypad's Enter).
 enum class FormKey { Return, Left, Up, Right, Down };
 
+// A bank's block as the questions and messages name it: "Bank 1 in 2.2".
+std::string DecisionBlockText(const DecisionBlock& block);
+
 class DecisionForm {
   public:
     static constexpr int kWidth = 760, kHeight = 560;
@@ -173,14 +176,20 @@ class DecisionForm {
     // could not be read, nor in the quarters that a run game's missing file held: the boxes are
     // then empty and take no typing, and the status line says why. Nor for a shown bank whose
     // decisions of the shown quarter a cut of the file took, or that hold a value that is no number
-    // (ShownBlockUnknown): its boxes are empty but take typing, and a value typed makes the block
-    // an entered one, as a new quarter's.
+    // (ShownBlockHidden): its boxes are empty but take typing, and a value typed makes the block an
+    // entered one, as a new quarter's, whose other rows then show what a save writes for them.
     bool ValuesShown() const;
     // Whether the value boxes take typing: wherever the file's decisions are known, lost ones too.
     bool TakesTyping() const;
     // Whether the shown bank's decisions of the shown quarter are no team's (BankDecisionsUnknown):
-    // lost in a cut of the decision file or holding a value that is no number, and not typed again.
+    // lost in a cut of the decision file or holding a value no entry could give, and not typed again.
     bool ShownBlockUnknown() const;
+    // Whether the shown bank's decisions of the shown quarter are not shown (BankDecisionsHidden):
+    // lost in a cut or holding a value that is no number, and not typed again.
+    bool ShownBlockHidden() const;
+    // Whether row's box shows a value no entry could give (RowRefusesStored): the file's damage,
+    // shown as the file holds it and marked, until a value is typed over it.
+    bool RowMarked(int16_t row) const;
     std::array<BankLabel, kMaxBanks> blab;
     int rowCount = 0;  // rows laid out, 1..rowCount
     int frameHeight = 0;
@@ -216,8 +225,9 @@ class DecisionForm {
     int RunWithoutFile() const;
     // Takes the quarter the game has been run to (runThrough_) as the file is read.
     void NoteQuartersRun();
-    // "The decision file <path> is cut short (...): ..." (LostDecisionsText), for a file read short
-    // or holding blocks lost in an earlier cut; empty for any other.
+    // "The decision file <path> is cut short (...): ..." (DecisionFileDamageText), for a file read
+    // short or holding blocks lost in an earlier cut or values no entry could give; empty for any
+    // other.
     std::string CutShortStatus() const;
     // Whether the file's decisions of the shown quarter are known: not when the file could not be
     // read, nor in the quarters a run game's missing file held.
@@ -264,9 +274,12 @@ class DecisionForm {
     // The quarter the game had been run to when the form last read the file (QuartersRunThrough),
     // 0 for a game with nothing run.
     int runThrough_ = 0;
-    // A value was accepted in the shown bank's block that a cut took: the block is typed again,
-    // and the next store makes it an entered one, whatever values were typed.
+    // A value was accepted in the shown bank's block that was not shown (ShownBlockHidden): the
+    // block is typed again, and the next store makes it an entered one, whatever values were typed.
     bool lostTyped_ = false;
+    // The first value typed into a block not shown makes it an entered one: its other rows show
+    // what a save writes for them (a new quarter's value where it held no number).
+    void ShowTypedAgain(int16_t typed);
     // The status line tells of the shown lost block; what it said before, to give back.
     bool lostSaid_ = false;
     std::string beforeLost_;

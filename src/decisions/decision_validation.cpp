@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "decisions/stored_decisions.h"
 #include "platform/number_format.h"
 #include "platform/text_trim.h"
 #include "platform/tone.h"
@@ -478,33 +479,10 @@ std::string TotalText(const DecisionTable& table, const TotalledRows& g) {
 std::string RefusedStoredDecision(const DecisionTable& decisions, int bank, int year, int quarter) {
     const int start = DecisionBlockStart(year, quarter, bank);
     if (start < 0) return "";
-    // The rows as the form builds them, with the rates bounded only by the model's scale: the
-    // market's limits of a quarter are the form's rule, not a value the model cannot take.
-    auto rows = std::make_unique<DecisionTable>();
-    DecisionEditState edit;
-    for (Single DecisionEditState::*limit :
-         {&DecisionEditState::gprimeratemin, &DecisionEditState::ghighratemin,
-          &DecisionEditState::gmediumratemin, &DecisionEditState::grealestateratemin,
-          &DecisionEditState::gconsumerratemin, &DecisionEditState::gmoneymarketmin})
-        edit.*limit = -99.99;
-    for (Single DecisionEditState::*limit :
-         {&DecisionEditState::gprimeratemax, &DecisionEditState::ghighratemax,
-          &DecisionEditState::gmediumratemax, &DecisionEditState::grealestateratemax,
-          &DecisionEditState::gconsumerratemax})
-        edit.*limit = 99.99;
-    auto boxes = std::make_unique<DecisionBoxes>();
-    FillDecisionRows(*rows, edit, *boxes);
-    for (int16_t r = 1; r <= rows->gdecrowcount; ++r) {
-        const DecisionRow& row = rows->gdecrows(r);
-        if (row.DecisionNumber <= 0) continue;
-        const double shown = double(decisions.gdecbuf(start + row.DecisionNumber - 1)) * double(row.Scale);
-        if (Accepts(AcceptedValuesOf(*rows, r), shown)) continue;
-        // As "%g" writes it, with the point whatever the C library's locale.
-        char value[32];
-        const auto res = std::to_chars(value, value + sizeof value, shown, std::chars_format::general, 6);
-        return DecisionRowName(*rows, r) + " = " + std::string(value, res.ptr);
-    }
-    return "";
+    (void)decisions.gdecbuf(start + kBlockDecisions - 1);
+    // Only a row of the form is named: what the model keeps in its own places is no decision.
+    const std::optional<RefusedValue> refused = FirstRefusedValue(&decisions.gdecbuf(start));
+    return refused && refused->row > 0 ? RefusedValueText(*refused) : "";
 }
 
 }  // namespace tlx

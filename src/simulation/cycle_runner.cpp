@@ -88,15 +88,14 @@ std::vector<int> BanksAfter(const ModelState& model, int first, Holds holds) {
 // cause, and with it every later bank of the quarter whose decisions are no team's, so that the
 // teacher learns at once all that stands in the quarter's way.
 std::string QuarterRefusedText(const ModelState& model, int c, int bank) {
-    const int year = model.gcycleyear(c), quarter = model.gcyclequarter(c);
     std::vector<int> lost = BanksAfter(model, bank, BankDecisionsLost);
-    std::vector<int> damaged = BanksAfter(model, bank, BankDecisionsHoldNoNumber);
+    std::vector<int> damaged = BanksAfter(model, bank, BankDecisionsDamaged);
     std::string text;
     if (BankDecisionsLost(model.d, bank)) {
         // Decisions a cut took are no team's to complete: the way back is a backup.
         lost.insert(lost.begin(), bank);
-    } else if (BankDecisionsHoldNoNumber(model.d, bank)) {
-        // Nor are values no decision can hold: they are never run, so never an arithmetic error.
+    } else if (BankDecisionsDamaged(model.d, bank)) {
+        // Nor are values no entry could give: they are never run, so never an arithmetic error.
         damaged.insert(damaged.begin(), bank);
     } else {
         // The line as teachers know it, then which rates the bank still lacks in that quarter.
@@ -109,8 +108,10 @@ std::string QuarterRefusedText(const ModelState& model, int c, int bank) {
             text += ", so " + bankName + "'s decisions of " + label +
                     " are not entered: enter them with Enter Decisions";
     }
-    const std::string lostText = lost.empty() ? "" : LostBanksText(year, quarter, lost);
-    const std::string damagedText = damaged.empty() ? "" : NoNumberBanksText(year, quarter, damaged);
+    // A quarter after the last one run was never used by a Run: its blocks are told as not entered.
+    const int reached = QuartersRunThrough(model.ghighcycle, model.glastruncycle);
+    const std::string lostText = lost.empty() ? "" : LostBanksText(model, c, lost, reached);
+    const std::string damagedText = damaged.empty() ? "" : DamagedBanksText(model, c, model.d, damaged);
     // The failing bank's cause leads.
     const bool damagedFirst = !damaged.empty() && damaged.front() == bank;
     for (const std::string& clause :

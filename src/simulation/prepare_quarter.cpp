@@ -53,7 +53,7 @@ void SetRunSwitches(ModelState& model, int c, int n) {
 }
 
 // Loads every bank's decisions; returns the first bank, in bank order, whose decisions are no team's
-// (lost in a cut of the decision file, or holding a value that is no number) or whose five loan
+// (lost in a cut of the decision file, or holding a value no entry could give) or whose five loan
 // rates are not all given (the run fails), or 0. Negative rates pass.
 int LoadDecisions(ModelState& model, const DecisionTable& decisions, int n) {
     for (int b = 1; b <= n; ++b) LoadBankDecisions(decisions, model.d, b, model.gcuryear, model.gcurquarter);

@@ -14,7 +14,7 @@ namespace tlx {
 // Prepares quarter gcurrentcycle for the model steps, every bank's decisions from the image of
 // decisions. Leaves grunfailed = 0 and returns 0 when the quarter is ready; leaves -1 and returns
 // the first bank, in bank order, whose decisions are no team's (BankDecisionsUnknown: a cut of the
-// decision file took them, or they hold a value that is no number) or whose five loan rates are
+// decision file took them, or they hold a value no entry could give) or whose five loan rates are
 // not all given, and then nothing of the carry-over has run. The quarter must have decisions in the image:
 // cycles 1..16 (1.1 .. 4.4).
 int PrepareQuarter(ModelState& model, const DecisionTable& decisions);

@@ -102,6 +102,18 @@ FormKeyEvent KeyOf(const QKeyEvent& key, const QElapsedTimer& clock) {
 constexpr char kRowBoxCss[] =
     "QLineEdit { border: 1px solid rgb(0,0,0); background: white; padding: 0 2px; }";
 
+// A value box's look. The box with the focus is framed in the highlight colour: a selected value
+// shows the focus by itself, but a box that shows its 0 as nothing (the officer-effort rows) has
+// only the thin text cursor. The frame is wider by the padding it takes, so the text stays where it
+// was. A box that shows no decision, the file not read, is greyed as one that takes none; one that
+// shows a value no entry could give is marked in the error colour's tint.
+QString RowValueCss(bool marked) {
+    return QString(kRowBoxCss) +
+           (marked ? "QLineEdit { background: rgb(255,214,214); color: rgb(192,0,0); }" : "") +
+           "QLineEdit:focus { border: 2px solid palette(highlight); padding: 0 1px; }"
+           "QLineEdit:read-only { background: rgb(224,224,224); }";
+}
+
 QLineEdit* RowBox(QWidget* parent, int left, int top, int width) {
     auto* e = new QLineEdit(parent);
     e->setGeometry(left, top, width, kRowHeight);
@@ -201,19 +213,13 @@ void DecForm::BuildControls() {
     remarkFont.setPixelSize(12);
     lab_.assign(logic_->rowCount + 1, nullptr);
     box_.assign(logic_->rowCount + 1, nullptr);
+    marked_.assign(logic_->rowCount + 1, false);
     rem_.assign(logic_->rowCount + 1, nullptr);
     for (int r = 1; r <= logic_->rowCount; ++r) {
         lab_[r] = RowBox(frame_, 0, r * kRowHeight, labWidth);
         box_[r] = RowBox(frame_, boxLeft, r * kRowHeight, boxWidth);
         box_[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // The box with the focus is framed in the highlight colour: a selected value shows the
-        // focus by itself, but a box that shows its 0 as nothing (the officer-effort rows) has
-        // only the thin text cursor. The frame is wider by the padding it takes, so the text
-        // stays where it was.
-        // A box that shows no decision, the file not read, is greyed as one that takes none.
-        box_[r]->setStyleSheet(QString(kRowBoxCss) +
-                               "QLineEdit:focus { border: 2px solid palette(highlight); padding: 0 1px; }"
-                               "QLineEdit:read-only { background: rgb(224,224,224); }");
+        box_[r]->setStyleSheet(RowValueCss(false));
         rem_[r] = RowBox(frame_, remLeft, r * kRowHeight, remWidth);
         // The longest remarks (the futures rows) need a point less to show whole in their box.
         rem_[r]->setFont(remarkFont);
@@ -309,6 +315,15 @@ void DecForm::Sync() {
         setText(box_[r], f.boxes.DecBox(r));
         // Decisions the file holds but could not give are not shown, and none is typed over them.
         if (f.HoldsDecision(static_cast<int16_t>(r))) box_[r]->setReadOnly(!f.TakesTyping());
+        // A value no entry could give is marked where it stands, and says why where the mouse rests.
+        if (const bool marked = f.RowMarked(static_cast<int16_t>(r)); marked != marked_[r]) {
+            marked_[r] = marked;
+            box_[r]->setStyleSheet(RowValueCss(marked));
+            box_[r]->setToolTip(marked
+                                    ? "No entry could give this value: the decision file's damage. Type the "
+                                      "team's value over it."
+                                    : QString());
+        }
         setText(rem_[r], f.boxes.DecRem(r));
         lab_[r]->setCursorPosition(0);
         rem_[r]->setCursorPosition(0);

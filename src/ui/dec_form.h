@@ -109,6 +109,8 @@ class DecForm : public QDialog {
     QWidget* frame_ = nullptr;
     QScrollBar* vscroll_ = nullptr;
     std::vector<QLineEdit*> lab_, box_, rem_;  // index = row, 0 unused
+    // Which value boxes show a value no entry could give, marked as the file's damage.
+    std::vector<bool> marked_;
     QPushButton* discard_ = nullptr;
     QPushButton* revert_ = nullptr;
     QPushButton* save_ = nullptr;

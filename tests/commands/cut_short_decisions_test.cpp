@@ -12,12 +12,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/main_commands_fixture.h"
 #include "decisions/decision_file_damage.h"
 #include "decisions/decision_form.h"
 #include "decisions/decision_numbers.h"
 #include "gamefiles/decision_file.h"
+#include "platform/number_format.h"
 #include "support/run_checks.h"
 
 namespace tlx {
@@ -54,7 +56,9 @@ std::string Label(int cycle) {
 // quarter that the file does not hold whole is lost whole, and stays lost after the save; no Run
 // takes it for the teams' decisions, and every command says the same of it.
 TEST(CutShortDecisionsTest, ABlockTheCutTookIsNeverRunOnAndSaysSoThroughTheFormASaveAndARun) {
-    const std::string restore = "restore it from a backup (README, \"Backing up and restoring games\")";
+    const std::string backup = "restore it from a backup (README, \"Backing up and restoring games\")";
+    // The teams' papers first, the backup second.
+    const std::string restore = "enter them with Enter Decisions from the teams' papers, or " + backup;
     // 2.3 (cycle 7) is quarter slot 10, at bytes 38,400 on, 480 bytes a bank; its loan rates are
     // values 6 to 10 of a bank's block, bytes 20 to 39 of it.
     struct Case {
@@ -68,39 +72,38 @@ TEST(CutShortDecisionsTest, ABlockTheCutTookIsNeverRunOnAndSaysSoThroughTheFormA
     } cases[] = {
         {"inside bank 2's block of 2.3 after its loan rates", 2, 39000,
          "it holds 2.2 of the quarters the game has run (2.2 to 2.4) whole, and the decisions of 2.3 (Bank "
-         "2) "
-         "and from 2.4 on are lost",
+         "2) and 2.4 are lost; the decisions from 3.1 on, which no Run has used, are not in it",
          7, 2, 7,
          "Run Failed, the decisions of Bank 2 in 2.3 were lost when the decision file was cut short; the "
          "decision file "},
         {"inside bank 8's block of 2.3 after its loan rates", 8, 41920,
          "it holds 2.2 of the quarters the game has run (2.2 to 2.4) whole, and the decisions of 2.3 (Bank "
-         "8) "
-         "and from 2.4 on are lost",
+         "8) and 2.4 are lost; the decisions from 3.1 on, which no Run has used, are not in it",
          7, 8, 7,
          "Run Failed, the decisions of Bank 8 in 2.3 were lost when the decision file was cut short"},
         {"inside bank 2's block of 2.3 before its loan rates", 2, 38892,
          "it holds 2.2 of the quarters the game has run (2.2 to 2.4) whole, and the decisions of 2.3 (Bank "
-         "2) "
-         "and from 2.4 on are lost",
+         "2) and 2.4 are lost; the decisions from 3.1 on, which no Run has used, are not in it",
          7, 2, 7,
          "Run Failed, the decisions of Bank 2 in 2.3 were lost when the decision file was cut short"},
-        // 2.4 of the two banks in play ends at byte 43,200.
+        // 2.4 of the two banks in play ends at byte 43,200. The quarters after the last one run, which
+        // no Run has used, are told apart from those lost.
         {"exactly at 2.4's end", 2, 43200,
-         "it holds every quarter the game has run (2.2 to 2.4) whole, and the decisions from 3.1 on are lost",
+         "it holds every quarter the game has run (2.2 to 2.4) whole, and the decisions from 3.1 on are not "
+         "in it",
          9, 2, 8, "Finished Running Cycle 2.4; the decision file "},
         {"one value short of 2.4's end", 2, 43196,
          "it holds 2.2 to 2.3 of the quarters the game has run (2.2 to 2.4) whole, and the decisions of 2.4 "
-         "(Bank 2) and from 3.1 on are lost",
+         "(Bank 2) are lost; the decisions from 3.1 on, which no Run has used, are not in it",
          8, 2, 8,
          "Run Failed, the decisions of Bank 2 in 2.4 were lost when the decision file was cut short"},
         {"one value over 2.4's end", 2, 43204,
-         "it holds every quarter the game has run (2.2 to 2.4) whole, and the decisions from 3.1 on are lost",
+         "it holds every quarter the game has run (2.2 to 2.4) whole, and the decisions from 3.1 on are not "
+         "in it",
          9, 2, 8, "Finished Running Cycle 2.4; the decision file "},
         {"at 0 bytes", 2, 0,
-         "it holds none of the quarters the game has run (2.2 to 2.4) whole, and the decisions from 2.2 on "
-         "are "
-         "lost",
+         "it holds none of the quarters the game has run (2.2 to 2.4) whole, and the decisions of 2.2 to 2.4 "
+         "are lost; the decisions from 3.1 on, which no Run has used, are not in it",
          6, 1, 7,
          "Run Failed, the decisions of Banks 1 and 2 in 2.2 were lost when the decision file was cut short"},
     };
@@ -129,11 +132,15 @@ TEST(CutShortDecisionsTest, ABlockTheCutTookIsNeverRunOnAndSaysSoThroughTheFormA
             form->SwitchBank(c.lostBank - 1);
             EXPECT_FALSE(form->ValuesShown());
             EXPECT_TRUE(form->TakesTyping());
-            EXPECT_TRUE(form->status.starts_with("The decisions of Bank " + std::to_string(c.lostBank) +
-                                                 " in " + Label(c.lostCycle) +
-                                                 " were lost when the decision file was cut short"))
+            // A quarter run was entered, and lost; one after it may never have been entered.
+            EXPECT_TRUE(form->status.starts_with(
+                "The decisions of Bank " + std::to_string(c.lostBank) + " in " + Label(c.lostCycle) +
+                (c.lostCycle <= 8
+                     ? " were lost when the decision file was cut short"
+                     : " are not in the decision file, which was cut short before a Run used them")))
                 << form->status;
-            EXPECT_TRUE(Holds(form->status, restore)) << form->status;
+            EXPECT_TRUE(Holds(form->status, "type them here from the team's papers, or " + backup))
+                << form->status;
             EXPECT_EQ(form->blab[c.lostBank - 1].text, DecisionForm::kDarkRed);
             // 2.2 of bank 1 ends at byte 35,040.
             form->SwitchQuarter(6);
@@ -208,7 +215,25 @@ TEST(CutShortDecisionsTest, AValueTypedWhereTheCutTookDecisionsIsSavedAndKept) {
         EXPECT_EQ(form->boxes.DecBox(prime), "");
         form->BoxEdited(prime, typed);
         EXPECT_EQ(form->DecBox_KeyUp(prime, FormKey::Return).refused, false) << form->status;
+        // Typed again, the block shows at once what a save writes in the rows not typed: a new
+        // quarter's values, 999 (no limit) in the maximum limits and 0 elsewhere; the line no longer
+        // says it is lost.
+        EXPECT_TRUE(form->ValuesShown());
+        EXPECT_FALSE(Holds(form->status, "Bank 2 in 2.3")) << form->status;
+        EXPECT_FALSE(Holds(form->status, "not shown: type them")) << form->status;
+        for (int r : {72, 73, 74, 76, 77, 78}) EXPECT_EQ(form->boxes.DecBox(r), "999") << r;
+        for (int r : {3, 4, 5, 7}) EXPECT_EQ(form->boxes.DecBox(r), "0.00") << r;
+        EXPECT_EQ(form->boxes.DecBox(8), "0");
+        std::vector<std::string> shown(113);
+        for (int r = 1; r <= 112; ++r) shown[r] = form->boxes.DecBox(r);
         EXPECT_TRUE(form->SaveToDisk()) << form->status;
+        // The save writes exactly what the rows showed.
+        for (int r = 1; r <= 112; ++r) {
+            const DecisionRow& row = p.gs.decisions.gdecrows(r);
+            if (row.DecisionNumber <= 0) continue;
+            const float saved = std::bit_cast<float>(FileBits(game.DecisionFile(), 2, 7, row.DecisionNumber));
+            EXPECT_EQ(FormatNumber(double(saved) * double(row.Scale), row.Format), shown[r]) << r;
+        }
         // The block is entered now: shown, its other rates not given, its bank not green.
         EXPECT_TRUE(form->ValuesShown());
         EXPECT_EQ(form->boxes.DecBox(prime), typed);
@@ -242,10 +267,12 @@ TEST(CutShortDecisionsTest, ANewGamesFileCutShortIsToldToo) {
     fs::resize_file(game.DecisionFile(), 30000);
     test::Program p(game.Folder());
     p.commands.Startup();
-    EXPECT_TRUE(
-        Holds(p.commands.View().status,
-              "he decision file " + game.DecisionFile() +
-                  " is cut short (it has 30000 of its 76800 bytes): the decisions from 2.2 on are lost"))
+    EXPECT_TRUE(Holds(
+        p.commands.View().status,
+        "he decision file " + game.DecisionFile() +
+            " is cut short (it has 30000 of its 76800 bytes): the decisions of 2.2 are lost; the decisions "
+            "from 2.3 on, which no Run has used, are not in it: enter them with Enter Decisions from the "
+            "teams' papers, or restore it from a backup"))
         << p.commands.View().status;
 }
 
@@ -277,13 +304,14 @@ TEST(CutShortDecisionsTest, ABlockHoldingValuesThatAreNoNumbersIsNoTeamsDecision
     struct Case {
         const char* name;
         int k, values;
+        std::string row;       // the row of the first value no entry could give
         std::string typedRan;  // how the Run's line starts once the prime rate is typed again
     } cases[] = {
-        {"the five loan rates", PrimeLoanRate, 5,
+        {"the five loan rates", PrimeLoanRate, 5, "Prime Loans Interest Rate",
          "Run Failed, incomplete decisions for Bank 2 Quarter 2.3: the high, medium, consumer and real "
          "estate "
          "loan rates are 0"},
-        {"one decision that is no rate", SellOldLoans, 1, "Finished Running Cycle 2.3"},
+        {"one decision that is no rate", SellOldLoans, 1, "Sell Old Loans", "Finished Running Cycle 2.3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,9 +323,11 @@ TEST(CutShortDecisionsTest, ABlockHoldingValuesThatAreNoNumbersIsNoTeamsDecision
         test::Program p(game.Folder());
         const std::string& status = p.commands.View().status;
         p.commands.Startup();
-        EXPECT_TRUE(Holds(
-            status, "he decision file " + file +
-                        " holds values that are no numbers in the decisions of 2.3 (Bank 2): " + restore))
+        const std::string where =
+            "holds values no entry could give in the decisions of Bank 2 in 2.3 (" + c.row + " = no number)";
+        EXPECT_TRUE(Holds(status, "he decision file " + file + " " + where +
+                                      ": enter them with Enter Decisions from the teams' papers, or " +
+                                      restore))
             << status;
 
         int prime = 0;
@@ -313,8 +343,9 @@ TEST(CutShortDecisionsTest, ABlockHoldingValuesThatAreNoNumbersIsNoTeamsDecision
             form->SwitchBank(1);
             EXPECT_FALSE(form->ValuesShown());
             EXPECT_EQ(form->boxes.DecBox(prime), "");
-            EXPECT_TRUE(form->status.starts_with(
-                "The decision file holds values that are no numbers in the decisions of Bank 2 in 2.3"))
+            EXPECT_TRUE(form->status.starts_with("The decision file " + where +
+                                                 ", which no team gave: they are "
+                                                 "not shown; type them again from the team's papers"))
                 << form->status;
             EXPECT_TRUE(Holds(form->status, restore)) << form->status;
             // A value typed for another quarter is saved; the damaged block stays as the file holds it.
@@ -322,7 +353,7 @@ TEST(CutShortDecisionsTest, ABlockHoldingValuesThatAreNoNumbersIsNoTeamsDecision
             form->BoxEdited(8, "25");
             EXPECT_TRUE(form->SaveToDisk()) << form->status;
             EXPECT_TRUE(Holds(form->status,
-                              "It still holds values that are no numbers in the decisions of 2.3 "
+                              "It still holds values no entry could give in the decisions of 2.3 "
                               "(Bank 2), which no team gave"))
                 << form->status;
         }
@@ -330,10 +361,7 @@ TEST(CutShortDecisionsTest, ABlockHoldingValuesThatAreNoNumbersIsNoTeamsDecision
 
         ASSERT_TRUE(p.commands.PeriodLeave("2.3"));
         p.commands.RunButton();
-        EXPECT_TRUE(
-            status.starts_with("Run Failed, the decision file holds values that are no numbers in the "
-                               "decisions of Bank 2 in 2.3"))
-            << status;
+        EXPECT_TRUE(status.starts_with("Run Failed, the decision file " + where)) << status;
         EXPECT_TRUE(Holds(status, restore)) << status;
         EXPECT_FALSE(Holds(status, "arithmetic")) << status;
 

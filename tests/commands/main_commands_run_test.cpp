@@ -488,15 +488,16 @@ TEST(MainCommandsTest, RunTellsOfAMissingOrShortDecisionFile) {
         {"main_run_nofile", 4, -1, "Finished Running Cycle 1.4; ", "DECIS01.TLX not found in "},
         // The history quarters are the system's presets: a Run of them takes nothing a team gave.
         {"main_run_short_history", 4, 400, "Finished Running Cycle 1.4; ",
-         "DECIS01.TLX is cut short (it has 400 of its 76800 bytes): the decisions from 2.2 on are lost: "
-         "restore "
-         "it from a backup"},
+         "DECIS01.TLX is cut short (it has 400 of its 76800 bytes): the decisions of 2.2 are lost; the "
+         "decisions from 2.3 on, which no Run has used, are not in it: enter them with Enter Decisions "
+         "from the teams' papers, or restore it from a backup"},
         {"main_run_short_run", 7, 400,
          "Run Failed, the decisions of Bank 1 in 2.2 were lost when the decision file was cut short; the "
          "decision file ",
          "DECIS01.TLX is cut short (it has 400 of its 76800 bytes): it holds none of the quarters the game "
-         "has "
-         "run (2.2) whole, and the decisions from 2.2 on are lost: restore it from a backup"},
+         "has run (2.2) whole, and the decisions of 2.2 are lost; the decisions from 2.3 on, which no Run "
+         "has used, are not in it: enter them with Enter Decisions from the teams' papers, or restore it "
+         "from a backup"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

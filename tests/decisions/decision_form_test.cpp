@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "decisions/decision_numbers.h"
@@ -1239,8 +1240,10 @@ TEST_F(DecisionFormTest, DiscardWithNothingToDropSaysWhereTheChangesAre) {
 }
 
 // Leaving a box that was not typed in is never refused, whatever it shows: a new quarter's empty
-// rates, a value the file holds that the form would refuse today. Moving through every row and
-// saving changes nothing.
+// rates, a value the file holds that no entry could give. Such values are the file's damage: shown as
+// the file holds them and marked, told on the line with the bank's label not green, and kept by a
+// save that changes nothing else; moving through every row and saving changes nothing. A value typed
+// over one is checked as any typed value, and one the row takes leaves the row unmarked.
 TEST_F(DecisionFormTest, MovingThroughUntouchedRowsIsNeverRefused) {
     ReadDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame);
     Put(2, 2, 1, 4, 5.0);  // money market 500 percent
@@ -1250,10 +1253,23 @@ TEST_F(DecisionFormTest, MovingThroughUntouchedRowsIsNeverRefused) {
     ASSERT_TRUE(WriteDecisionFile(parts->settings, parts->decisions, parts->decisionStatus, kGame));
     const std::string before = FileBytes(path);
     auto f = Open();
+    const std::string told = f->status;
+    EXPECT_TRUE(told.starts_with("The decision file " + path +
+                                 " holds values no entry could give in the decisions of Bank 1 in 2.2 "
+                                 "(90 Day CD's = 1e+29): the values no entry could give are marked in "
+                                 "their rows. Type them here from the teams' papers, or restore it from a "
+                                 "backup"))
+        << told;
+    EXPECT_TRUE(f->ValuesShown());
+    EXPECT_EQ(f->blab[0].text, DecisionForm::kDarkRed);
+    for (int r = 1; r <= 111; ++r)
+        EXPECT_EQ(f->RowMarked(static_cast<int16_t>(r)), r == 22 || r == 26 || r == 31 || r == 83) << r;
+    EXPECT_EQ(f->boxes.DecBox(26), "500.00");
     int row = 2;
     for (;;) {
         const FocusMove m = f->DecBox_KeyUp(static_cast<int16_t>(row), FormKey::Down);
-        EXPECT_FALSE(f->StatusIsError()) << row << ": " << f->status;
+        EXPECT_FALSE(m.refused) << row << ": " << f->status;
+        EXPECT_EQ(f->status, told) << row;
         if (m.row == 0) break;
         row = m.row;
     }
@@ -1268,9 +1284,28 @@ TEST_F(DecisionFormTest, MovingThroughUntouchedRowsIsNeverRefused) {
     EXPECT_FALSE(f->HasUnsavedChanges());
     ASSERT_TRUE(f->SaveToDisk());
     EXPECT_TRUE(FileBytes(path) == before);
+    EXPECT_NE(f->status.find("It still holds values no entry could give in the decisions of 2.2 (Bank 1)"),
+              std::string::npos)
+        << f->status;
     // A value typed over one of them is checked, and refused.
     EXPECT_EQ(Enter(*f, 31, "8").row, 0);
     EXPECT_EQ(f->status, "Expenses and Allocations, Salary Policy must be 0, 1, 2 or 3");
+    EXPECT_TRUE(f->RowMarked(31));
+    // One the row takes is stored, and the row is the team's again; the others stay marked.
+    EXPECT_EQ(Enter(*f, 31, "2").row, 32);
+    EXPECT_FALSE(f->RowMarked(31));
+    EXPECT_TRUE(f->RowMarked(26));
+    EXPECT_TRUE(
+        f->status.starts_with("The decision file holds values no entry could give in the decisions of "
+                              "Bank 1 in 2.2 (90 Day CD's = 1e+29), which no team gave: they are marked "
+                              "in their rows; type the team's values over them"))
+        << f->status;
+    for (const auto& [r, typed] : {std::pair{22, "0"}, std::pair{26, "50"}, std::pair{83, "0"}})
+        EXPECT_EQ(Enter(*f, r, typed).refused, false) << r << ": " << f->status;
+    EXPECT_FALSE(f->ShownBlockUnknown());
+    EXPECT_EQ(f->status.find("no entry"), std::string::npos) << f->status;
+    ASSERT_TRUE(f->SaveToDisk()) << f->status;
+    EXPECT_EQ(f->status.find("no entry"), std::string::npos) << f->status;
 }
 
 // The officer effort rows must total 100: leaving one says what they total now, without stopping

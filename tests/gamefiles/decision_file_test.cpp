@@ -15,10 +15,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "decisions/decision_file_damage.h"
 #include "decisions/decision_numbers.h"
 #include "decisions/decision_state.h"
+#include "decisions/stored_decisions.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/file_lock.h"
 #include "filesafety/game_file_spot.h"
@@ -83,6 +85,17 @@ TEST(DecisionValueNumberTest, PlacesEveryDecisionOfEveryQuarterAndBank) {
     for (const auto& c : cases)
         EXPECT_EQ(DecisionValueNumber(c.year, c.quarter, c.bank, c.k), c.number)
             << c.year << "." << c.quarter << " bank " << c.bank << " decision " << c.k;
+}
+
+// A new game's file, the history presets of 1.1 to 2.1 among it, holds no value that no entry
+// could give: the rule that refuses the file's damage refuses none of what the program writes.
+TEST(NewDecisionImageTest, HoldsNoValueNoEntryCouldGive) {
+    const DecisionImage image = NewDecisionImage();
+    ASSERT_EQ(image.size(), static_cast<size_t>(kDecisionValues));
+    for (int start = 0; start < kDecisionValues; start += kBlockDecisions) {
+        const std::optional<RefusedValue> refused = FirstRefusedValue(image.data() + start);
+        EXPECT_FALSE(refused) << "block at " << start << ": " << (refused ? RefusedValueText(*refused) : "");
+    }
 }
 
 TEST_F(DecisionFileTest, WritesLittleEndianSinglesAtTheirOffsets) {

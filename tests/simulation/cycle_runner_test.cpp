@@ -168,9 +168,9 @@ TEST(CycleRunnerTest, IncompleteDecisionsFailTheRunAtTheirQuarter) {
 }
 
 // A quarter is refused at its first bank in bank order, whatever stops it: rates not given, decisions
-// a cut took, or values that are no numbers (bytes written over with 0xFF). The later banks of the
+// a cut took, or values no entry could give (bytes written over with 0xFF). The later banks of the
 // quarter whose decisions no team gave are named in the same line, so the teacher learns all at
-// once; values that are no numbers are never run, so never told as an arithmetic error.
+// once; values no entry could give are never run, so never told as an arithmetic error.
 TEST(CycleRunnerTest, TheRunFailsAtTheFirstBankInBankOrderAndNamesTheLaterOnesNoTeamGave) {
     const float lost = test::kLostDecision, ff = test::kNoNumberDecision;
     using Set = test::DecisionSet;
@@ -188,15 +188,19 @@ TEST(CycleRunnerTest, TheRunFailsAtTheFirstBankInBankOrderAndNamesTheLaterOnesNo
          "Run Failed, incomplete decisions for Bank 5 Quarter 2.3: the medium loan rate is 0; the decisions "
          "of Banks 7 and 8 in 2.3 were lost when the decision file was cut short"},
         {{{3, PrimeLoanRate, ff}},
-         "Run Failed, the decision file holds values that are no numbers in the decisions of Bank 3 in 2.3"},
+         "Run Failed, the decision file holds values no entry could give in the decisions of Bank 3 in 2.3 "
+         "(Prime Loans Interest Rate = no number)"},
         {{{4, SellOldLoans, ff}, {6, HighLoanRate, lost}, {5, PrimeLoanRate, 0}},
-         "Run Failed, the decision file holds values that are no numbers in the decisions of Bank 4 in 2.3; "
-         "the decisions of Bank 6 in 2.3 were lost when the decision file was cut short"},
+         "Run Failed, the decision file holds values no entry could give in the decisions of Bank 4 in 2.3 "
+         "(Sell Old Loans = no number); the decisions of Bank 6 in 2.3 were lost when the decision file was "
+         "cut short"},
         {{{2, HighLoanRate, lost}, {3, PrimeLoanRate, 0}, {5, MaxFrbBorrowing, ff}, {6, PrimeLoanRate, ff}},
          "Run Failed, the decisions of Bank 2 in 2.3 were lost when the decision file was cut short; the "
-         "decision file holds values that are no numbers in the decisions of Banks 5 and 6 in 2.3"},
+         "decision file holds values no entry could give in the decisions of Banks 5 and 6 in 2.3 (Bank 5: "
+         "Maximum FRB Borrowing = no number; Bank 6: Prime Loans Interest Rate = no number)"},
         {{{1, NewCDs90Day, std::numeric_limits<float>::infinity()}},
-         "Run Failed, the decision file holds values that are no numbers in the decisions of Bank 1 in 2.3"},
+         "Run Failed, the decision file holds values no entry could give in the decisions of Bank 1 in 2.3 "
+         "(90 Day CD's = no number)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -300,7 +304,8 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatHoldsIt) {
     EXPECT_EQ(gs->model.grunfailed, -1);
     EXPECT_EQ(
         gs->model.grunmessage,
-        "Run Failed, the decision file holds values that are no numbers in the decisions of Bank 2 in 2.4");
+        "Run Failed, the decision file holds values no entry could give in the decisions of Bank 2 in 2.4 "
+        "(value 1 of the block = no number)");
     EXPECT_EQ(gs->model.gcurrentcycle, 9);
     EXPECT_EQ(game.Setting("CurrentCycle"), "9");
     EXPECT_EQ(game.Setting("HighCycle"), "7");
@@ -311,11 +316,13 @@ TEST(CycleRunnerTest, NonFiniteValueStopsTheRunAtTheQuarterThatHoldsIt) {
     gs = game.Run(9);
     EXPECT_EQ(
         gs->model.grunmessage,
-        "Run Failed, the decision file holds values that are no numbers in the decisions of Bank 3 in 2.2");
+        "Run Failed, the decision file holds values no entry could give in the decisions of Bank 3 in 2.2 "
+        "(value 1 of the block = no number)");
 }
 
-// A value the decision form would refuse today, kept in the file from before, fails the run as it
-// did; the failure names the decision, the failing bank's first.
+// A value no entry of the decision form could give (the rates bounded by the model's scale, not by
+// the quarter's market) is no team's decision: the run refuses it before its quarter runs, and names
+// its bank, quarter and row.
 TEST(CycleRunnerTest, RunThatFailsOnAStoredValueNamesTheDecision) {
     FixtureGame game("runner_stored", Options(3, 9));
     game.SetDecision(2, 7, MoneyMarketRate, 1e36f);  // typed as 1e38 percent
@@ -323,7 +330,8 @@ TEST(CycleRunnerTest, RunThatFailsOnAStoredValueNamesTheDecision) {
     EXPECT_EQ(gs->model.grunfailed, -1);
     EXPECT_EQ(
         gs->model.grunmessage,
-        "Run Failed, arithmetic error for Bank 2 Quarter 2.3, decision Money Market Savings Rate = 1e+38");
+        "Run Failed, the decision file holds values no entry could give in the decisions of Bank 2 in 2.3 "
+        "(Money Market Savings Rate = 1e+38)");
 }
 
 TEST(CycleRunnerTest, ModelErrorFailsTheRunInsteadOfEscaping) {

@@ -11,6 +11,7 @@
 
 #include "decisions/decision_file_damage.h"
 #include "decisions/decision_numbers.h"
+#include "decisions/stored_decisions.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/history_presets.h"
 #include "platform/developer_sheet.h"
@@ -43,6 +44,13 @@ class PrepareQuarterTest : public ::testing::Test {
         for (int c = 6; c <= 16; ++c) {
             for (int b = 1; b <= 8; ++b) {
                 for (int k = 1; k <= 120; ++k) SetDecision(b, c, k, 0.01f * k + 0.001f * b);
+                // A value no entry could give (a policy of 1.18, an effort of 99.1 percent) is the
+                // file's damage, which the input stage refuses: such rows hold 0, as a team may give.
+                const int start =
+                    DecisionBlockStart(parts_->model.gcycleyear(c), parts_->model.gcyclequarter(c), b);
+                while (const std::optional<RefusedValue> v =
+                           FirstRefusedValue(&parts_->decisions.gdecbuf(start)))
+                    SetDecision(b, c, v->decision, 0);
             }
         }
     }

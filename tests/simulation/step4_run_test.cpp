@@ -94,8 +94,8 @@ TEST(Step4RunTest, MunicipalHoldingsEqualTheLadderValueJustAfterAging) {
 
 TEST(Step4RunTest, SaleOrdersOfAQuarterAreRecordedCountedAndFunded) {
     // Bank 2 in 3.1 (cycle 9): 5 of 5-year notes maturing in 4.1 (n = 4, year bucket 1), 3 of
-    // Series B maturing in 6.1 (n = 12, bucket 3), and an order with a negative amount, which is
-    // counted but sells nothing.
+    // Series B maturing in 5.4 (n = 11, bucket 3), and an order with no amount, which is counted but
+    // sells nothing.
     FixtureGame game("step4_sales", Options(3));
     auto plain = game.Run(9);
     ASSERT_TRUE(test::RunSucceeded(plain->model));
@@ -105,8 +105,8 @@ TEST(Step4RunTest, SaleOrdersOfAQuarterAreRecordedCountedAndFunded) {
         game.SetDecision(2, 9, SecuritiesSale + 3 * (j - 1) + 2, type);
     };
     order(1, 4.1f, 5, 5);
-    order(2, 6.1f, 3, 9);
-    order(3, 5.2f, -4, 8);
+    order(2, 5.4f, 3, 9);
+    order(3, 5.2f, 0, 8);
     auto gs = game.Run(9);
     ASSERT_TRUE(test::RunSucceeded(gs->model));
     EXPECT_TRUE(test::AllValuesFinite(gs->model));

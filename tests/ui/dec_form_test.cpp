@@ -313,6 +313,41 @@ class DecFormTest : public QObject {
         QCOMPARE(f.valueBox(2)->text(), prime);
     }
 
+    // A value no entry could give (a medium loan rate of 1e30, 1e32 percent, written over the file) is the
+    // file's damage: shown as the file holds it, marked in its row and told on the line with its bank,
+    // quarter and row; the team's value typed over it takes the mark away and is saved.
+    void aValueNoEntryCouldGiveIsMarkedInItsRow() {
+        {
+            std::fstream file(DecisionFilePath(gs->settings, gs->catalogue.ggamenumber),
+                              std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(4 * (DecisionValueNumber(2, 2, 1, 8) - 1));
+            const float planted = 1e30f;
+            file.write(reinterpret_cast<const char*>(&planted), 4);
+        }
+        ui::DecForm f(*gs);
+        Show(f);
+        const auto marked = [&f](int r) { return f.valueBox(r)->styleSheet().contains("255,214,214"); };
+        QVERIFY(marked(4));
+        QVERIFY(!marked(2));
+        QVERIFY(!f.valueBox(4)->toolTip().isEmpty());
+        QVERIFY(f.valueBox(4)->text().endsWith("000.00"));
+        const QString told =
+            f.statusLabel()->toolTip().isEmpty() ? f.statusLabel()->text() : f.statusLabel()->toolTip();
+        QVERIFY2(
+            told.contains("holds values no entry could give in the decisions of Bank 1 in 2.2 (Medium Loans "
+                          "Interest Rate = 1e+32)"),
+            qPrintable(told));
+        Grab(f, "dec_form_marked_value.png");
+        const QString medium = Max(4);
+        TypeInto(f, f.valueBox(4), medium);
+        QTest::keyClick(f.valueBox(4), Qt::Key_Return);
+        QCOMPARE(tones, 0);
+        QVERIFY(!marked(4));
+        QVERIFY(f.valueBox(4)->toolTip().isEmpty());
+        Click(f, f.saveButton());
+        QCOMPARE(FileValue(2, 2, 1, 8), Stored(medium));
+    }
+
     void refusedValueKeepsTheFocus() {
         const std::string before = FileBytes();
         ui::DecForm f(*gs);
@@ -1291,8 +1326,9 @@ class DecFormTest : public QObject {
     }
 
     // Moving through boxes that were not typed in is never refused: the empty rates of a new
-    // quarter, the money-market rate at 0.00 below its minimum, a value the file holds that the
-    // form would refuse today. Nothing is asked, nothing sounds, and the file keeps its bytes.
+    // quarter, the money-market rate at 0.00 below its minimum, a value the file holds that no entry
+    // could give (told as the file's damage). Nothing is asked, nothing sounds, and the file keeps
+    // its bytes.
     void leavingUntouchedBoxesIsNeverRefused() {
         ReadDecisionFile(gs->settings, gs->decisions, gs->decisionStatus, 3);
         gs->decisions.gdecbuf(DecisionValueNumber(2, 2, 1, SalaryPolicy) - 1) = 7;
@@ -1318,7 +1354,11 @@ class DecFormTest : public QObject {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.valueBox(32));
         QCOMPARE(tones, 0);
-        QVERIFY(f.statusLabel()->text().isEmpty());
+        // The salary policy no entry could give is the file's damage: told, never refused.
+        const QString told =
+            f.statusLabel()->toolTip().isEmpty() ? f.statusLabel()->text() : f.statusLabel()->toolTip();
+        QVERIFY2(told.contains("(Expenses and Allocations, Salary Policy = 7)") && !told.contains("must be"),
+                 qPrintable(told));
         Click(f, f.saveButton());
         QVERIFY(FileBytes() == before);
         f.close();
