@@ -457,6 +457,7 @@ FormAcrossAMove SaveTwiceAcrossAMove(
 TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const struct {
         const char* name;
         const char* put;  // what B puts at d's name: "folder" (A's folder) or "link" (B's link to it)
@@ -546,6 +547,7 @@ TEST(ColleaguesWordTest, AFolderSwappedInSinceTheFormOpenedIsRefusedAtTheSave) {
 TEST(ColleaguesWordTest, ASaveReachingAnotherFileThanTheFormReadWritesNothingThere) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     constexpr float kTheirs = 9.0f, kTyped = 8.0f;
     const struct {
         const char* name;
@@ -696,6 +698,7 @@ class ColleagueMovesAtStep : public SaveSteps {
 TEST(ColleaguesWordTest, ASaveUnderWayStaysInTheDataFolderItWalked) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     constexpr float kTyped = 8.0f;
     const struct {
         const char* name;
@@ -800,6 +803,7 @@ TEST(ColleaguesWordTest, ASaveUnderWayStaysInTheDataFolderItWalked) {
 TEST(ColleaguesWordTest, ADataFolderSwappedBetweenTheRunAndThePrintIsNotRead) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const struct {
         const char* put;
         const char* why;
@@ -864,6 +868,7 @@ TEST(ColleaguesWordTest, ADataFolderSwappedBetweenTheRunAndThePrintIsNotRead) {
 TEST(ColleaguesWordTest, AProgramFolderSwappedInSinceTheProgramReadItTakesNoWrite) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     enum Command { kOptions, kPrint, kNewGame, kRun };
     const struct {
         const char* name;

@@ -423,6 +423,7 @@ TEST(RefusalCommandTest, AHeldLocksKillRunAsItsAccountLetsEverySaveThrough) {
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
     test::FixtureGame game("held_lock_command", kOneBankAt23);
     const fs::path folder = game.Folder();
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     struct Route {
         const char* name;
         std::string file;  // the game file whose lock is held
@@ -481,6 +482,7 @@ TEST(RefusalCommandTest, HoldersThatOutliveKillAreToldKillDashKill) {
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
     test::FixtureGame game("held_lock_outlived", kOneBankAt23);
     const fs::path folder = game.Folder();
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const fs::path lockFile = folder / ".GAMEINI.TLX.lock";
     struct Holder {
         const char* name;

@@ -362,6 +362,7 @@ TEST(FileLockTest, ALockFileIsNeverSeenHalfMade) {
     const std::string file = ClassFolderWithSettings(dir);
     const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     test::LetEveryonePassTo(dir);
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     // Each copy ends when the test does, whichever way it ends.
     struct Taker {
         int go[2] = {-1, -1}, told[2] = {-1, -1};
@@ -587,6 +588,7 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
     const auto dir = test::ScratchDir("lock_held_by_whom");
     const std::string file = ClassFolderWithSettings(dir);
     const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     {
         const FileLock made(PlaceGameFile(file));  // the lock file, made for the class
         ASSERT_TRUE(made.Locked());
@@ -628,6 +630,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     const SharedLockedSettings shared("lock_held_with_a_child");
     ASSERT_TRUE(shared.lockMade);
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const std::filesystem::path& dir = shared.dir;
     const std::string &file = shared.file, &lockFile = shared.lockFile;
     const std::string b = AccountName(test::kTeacherB.uid);
@@ -719,6 +722,7 @@ TEST(FileLockTest, AChildThatKeptTheLockAfterItsTakerEndedIsStillNamed) {
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     const SharedLockedSettings shared("lock_kept_by_a_child");
     ASSERT_TRUE(shared.lockMade);
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const std::filesystem::path& dir = shared.dir;
     const std::string &file = shared.file, &lockFile = shared.lockFile;
     const std::string b = AccountName(test::kTeacherB.uid);

@@ -62,6 +62,7 @@ fs::path GameFile(const fs::path& dir, const std::string& name, const std::strin
 // two teachers', by a rename or in place (a colleague's file in a sticky folder, one that may not
 // be listed too): every key either set is there, and nothing is left beside the file.
 TEST(NeighbourAttacksTest, TwoCopiesSavingAtOnceKeepEachOthersChanges) {
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     ASSERT_TRUE(Teachers().made) << "the test accounts could not be made";
     const test::TestUser& a = Teachers().a;
     const test::TestUser& b = Teachers().b;

@@ -440,6 +440,7 @@ std::string Afterwards(const std::string& part, const Spot& s) {
 }
 
 TEST_P(PlantedTest, Row) {
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const Row& row = GetParam();
     const Spot s = ClassFolder("class", row.folderMode, row.file, row.fileOwner, row.fileMode, row.bytes);
     if (row.programFolder) SetProgramFolderForTesting(home_.string());
@@ -1132,6 +1133,7 @@ INSTANTIATE_TEST_SUITE_P(Planted, PlantedTest, ::testing::ValuesIn(Rows()), RowN
 // A temporary of a save B is making now, in a process A's start may not signal (kill gives EPERM),
 // is no temporary whose writer is gone: A's start leaves it. Once B's process is gone, it goes.
 TEST_F(PlantedStoryTest, AColleaguesLiveSavesTemporaryIsNotStale) {
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const Spot s = ClassFolder("colleagues_live_temporary", 0775, "GAMEINI.TLX", kA, 0664, kOld);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -1209,6 +1211,7 @@ TEST_F(PlantedStoryTest, ALinkAtAGameFilesNameDuringASaveLeavesTheCopyAtTheTeach
 // The folder is the colleague's (who may so rename anyone's files there, sticky or not), and the
 // file the colleague's too, so that this teacher's save writes it in place.
 TEST_F(PlantedStoryTest, ATemporarySwappedWhileTheSaveWaitsForItsLockLeadsNowhere) {
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const test::KnownTeachers& t = Teachers();
     enum Swap { kLinkToPrivate, kLinkToOtherGame, kNamedPipe };
     const struct {
@@ -1299,6 +1302,7 @@ TEST_F(PlantedStoryTest, ATemporarySwappedWhileTheSaveWaitsForItsLockLeadsNowher
 // teacher's private file among them) blocks no save: the names are not guessable, and nothing
 // standing there is written through or removed.
 TEST_F(PlantedStoryTest, SquattedTemporaryNamesBlockNoSave) {
+    test::ChildrenGuard children;  // every process the test starts ends with it, failed or not
     const Spot s = ClassFolder("squat_class", 02775, "DECIS01.TLX", kA, 0664, "old");
     const fs::path dir = s.dir, file = s.file;
     int go[2], told[2];

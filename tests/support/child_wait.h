@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -66,22 +67,93 @@ class QuietBeforeFork {
     std::function<void()> await_;
 };
 
-// Every child process of a test is made here: once the test's threads are quiet, and as a test
-// child (BecomeTestChild). A test that needs a thread of its own beside a child makes that helper
-// a child process too.
-inline pid_t ForkTestChild() {
-    QuietBeforeFork::AwaitAll();
-    const pid_t pid = ::fork();
-    if (pid == 0) BecomeTestChild();
-    return pid;
-}
-
 // Kills child and every process of its group, and reaps it.
 inline void KillChild(pid_t child) {
     ::kill(-child, SIGKILL);
     ::kill(child, SIGKILL);
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
+}
+
+// Whether child is a child of this process not reaped yet, running or ended: its number, and its
+// group's, are then still its own. Once reaped, the number may be another's (numbers are given out
+// again, and on some machines every few thousand processes).
+inline bool ChildNotReaped(pid_t child) {
+    siginfo_t info{};
+    return child > 0 && ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+// Ends the child processes a test starts, with every process of their groups (a shell's `sleep 600`
+// too), however the test leaves: a failed ASSERT returns from it at once, and a child that holds a
+// lock as a test account would otherwise outlive the test, and the temporary folder's remover,
+// which waits for every process that holds its pipe, would wait with it. Every child ForkTestChild
+// makes while the guard lives is its own (the innermost guard's, when they nest). Made after the
+// scratch folders the children use, so that they end before the folders go. A child the test has
+// reaped already is left alone, its group too: its number may be another's by now.
+class ChildrenGuard {
+  public:
+    ChildrenGuard() : owner_(::getpid()) {
+        std::lock_guard<std::mutex> hold(Mutex());
+        Live().push_back(this);
+    }
+    ~ChildrenGuard() {
+        std::vector<pid_t> children;
+        {
+            std::lock_guard<std::mutex> hold(Mutex());
+            std::erase(Live(), this);
+            children.swap(children_);
+        }
+        if (::getpid() != owner_) return;  // the copy a child process was forked with
+        for (const pid_t child : children)
+            if (ChildNotReaped(child)) KillChild(child);
+    }
+    ChildrenGuard(const ChildrenGuard&) = delete;
+    ChildrenGuard& operator=(const ChildrenGuard&) = delete;
+
+    // A child this process made, owned by the innermost guard alive, if any.
+    static void Own(pid_t child) {
+        std::lock_guard<std::mutex> hold(Mutex());
+        if (!Live().empty() && child > 0) Live().back()->children_.push_back(child);
+    }
+
+    // For a test program about to end at once (its time limit, from another thread): every guard's
+    // children not reaped yet are killed with their groups, not waited for. Skipped when the test's
+    // thread holds the guards now, rather than waited for: that thread may be the one that hangs.
+    static void KillAllNow() {
+        std::unique_lock<std::mutex> hold(Mutex(), std::try_to_lock);
+        if (!hold.owns_lock()) return;
+        for (const ChildrenGuard* guard : Live()) {
+            if (guard->owner_ != ::getpid()) continue;
+            for (const pid_t child : guard->children_) {
+                if (!ChildNotReaped(child)) continue;
+                ::kill(-child, SIGKILL);
+                ::kill(child, SIGKILL);
+            }
+        }
+    }
+
+  private:
+    static std::vector<ChildrenGuard*>& Live() {
+        static std::vector<ChildrenGuard*> live;
+        return live;
+    }
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    pid_t owner_;
+    std::vector<pid_t> children_;
+};
+
+// Every child process of a test is made here: once the test's threads are quiet, and as a test
+// child (BecomeTestChild), owned by the test's ChildrenGuard where it has one. A test that needs a
+// thread of its own beside a child makes that helper a child process too.
+inline pid_t ForkTestChild() {
+    QuietBeforeFork::AwaitAll();
+    const pid_t pid = ::fork();
+    if (pid == 0) BecomeTestChild();
+    if (pid > 0) ChildrenGuard::Own(pid);
+    return pid;
 }
 
 // Waits until child ends and puts its status in *status (when given): true. A child still running

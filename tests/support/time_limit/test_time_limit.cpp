@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "support/child_wait.h"
 #include "support/test_paths.h"
 
 namespace tlx::test {
@@ -37,7 +38,9 @@ void WatchTests(Watch* w) {
         w->changed.wait_until(lock, w->deadline);
         if (!w->running || std::chrono::steady_clock::now() < w->deadline) continue;
         // The program ends without its exit handlers, which would otherwise remove the scratch
-        // folders (and could hang on whatever the test holds): they go first.
+        // folders (and could hang on whatever the test holds): they go first, after the processes
+        // the test started, which no return from the test will end now.
+        ChildrenGuard::KillAllNow();
         const std::string left = RemoveScratchBeforeQuickExit();
         std::fprintf(stderr, "\n%s was still running after %lld s, its time limit: stopped\n",
                      w->name.c_str(), static_cast<long long>(w->limit.count()));
