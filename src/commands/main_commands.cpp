@@ -12,6 +12,7 @@
 #include "commands/stale_prints.h"
 #include "filesafety/in_place_finish.h"
 #include "gamefiles/game_settings.h"
+#include "messages/way_out.h"
 #include "platform/default_printer.h"
 #include "platform/program_info.h"
 

@@ -46,7 +46,7 @@ struct ReportFileState {
 
 namespace {
 
-std::vector<ReportFileState> ReportFiles(const RunResult& run) {
+std::vector<ReportFileState> ReportFileStates(const RunResult& run) {
     const ReportFileNaming naming = ReportFileNamingOf(run);
     std::vector<ReportFileState> files;
     for (int b = 1; b <= kMaxBanks; ++b) {
@@ -68,7 +68,7 @@ std::vector<ReportFileState> ReportFiles(const RunResult& run) {
 // Where the files that the report dialog wrote went ("the PDF and CSV files are in <folder>"), so
 // that the teacher can find them; empty when it wrote none.
 std::string WrittenReportFilesNote(const RunResult& run, const std::vector<ReportFileState>& before) {
-    const std::vector<ReportFileState> after = ReportFiles(run);
+    const std::vector<ReportFileState> after = ReportFileStates(run);
     bool pdf = false, csv = false;
     std::string folder;
     for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
@@ -247,7 +247,7 @@ void MainCommands::PrintReports() {
     const std::string label = CycleLabelText(*run.model, run.cycle);
     line_.Say("Running Reports " + label);
     RefreshNow();
-    std::vector<ReportFileState> before = ReportFiles(run);
+    std::vector<ReportFileState> before = ReportFileStates(run);
     gs_.fileNotes.ClearSettingsWriteFailure();
     // The reports are the run's; decisions saved since would leave them at odds with the file. A
     // Run from the period box as it stands replays the quarter after theirs, so the advice names

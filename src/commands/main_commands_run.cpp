@@ -13,6 +13,7 @@
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/options_settings.h"
+#include "messages/way_out.h"
 #include "simulation/cycle_runner.h"
 #include "state/economy.h"
 #include "state/game_limits.h"

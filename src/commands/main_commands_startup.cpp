@@ -23,6 +23,7 @@
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
+#include "messages/read_refusal.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "state/economy.h"
@@ -67,9 +68,8 @@ std::string MissingHistoryNote(const GameState& gs) {
         return AbsentFolderText(absent, path) + " before the next Run or Enter Decisions";
     const int reached = std::clamp(std::max(high, current - 1), kDefaultCycle, kLastDecidedCycle);
     return "the decision file " + path + " is missing, though the game has been run to " +
-           CycleLabelText(cycles, reached) +
-           ": restore it from a backup (README, \"Backing up and restoring games\") before the next "
-           "Run or Enter Decisions";
+           CycleLabelText(cycles, reached) + ": " + kRestoreDecisionsFromBackup +
+           " before the next Run or Enter Decisions";
 }
 
 std::string CutShortText(const GameState& gs, const DecisionTable& image, const DecisionStatus& status) {

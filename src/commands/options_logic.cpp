@@ -12,6 +12,7 @@
 #include "filesafety/write_advice.h"
 #include "gamefiles/game_settings.h"
 #include "gamefiles/settings_text.h"
+#include "messages/way_out.h"
 #include "platform/number_format.h"
 #include "platform/text_trim.h"
 #include "state/economy.h"
@@ -497,7 +498,7 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     if (found) found->Add(saved.found);
     if (!saved.saved) {
         // The command that would let this user write the file is said last, where it can be copied.
-        const std::string command = saved.advice.Command();
+        const std::string command = SaidWayOut(saved.advice);
         if (message)
             *message = "Could not write the settings file " + settings.ginifile + " (" + saved.error +
                        "); nothing was saved" + (command.empty() ? "." : command);

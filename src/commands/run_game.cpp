@@ -20,6 +20,8 @@
 #include "gamefiles/history_presets.h"
 #include "gamefiles/options_settings.h"
 #include "gamefiles/settings_text.h"
+#include "messages/read_refusal.h"
+#include "messages/way_out.h"
 #include "platform/profile_file.h"
 #include "state/game_limits.h"
 #include "state/period_tables.h"
@@ -180,7 +182,7 @@ RunQuartersSave RunCommand(GameState& gs, RunObserver* window, WriteAdvice* unre
     if (const std::string why = ReadOpenGame(gs, &unread); !why.empty()) {
         gs.model.grunfailed = -1;
         // The command that lets this user read the file (or removes a colleague's link) goes last.
-        gs.model.grunmessage = "Run Failed, " + why + (unreadAdvice ? std::string() : unread.Command());
+        gs.model.grunmessage = "Run Failed, " + why + (unreadAdvice ? std::string() : SaidWayOut(unread));
         if (unreadAdvice) *unreadAdvice = unread;
         return {};
     }

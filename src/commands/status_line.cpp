@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "messages/sentence.h"
+#include "messages/way_out.h"
+
 namespace tlx {
 
 namespace {
-
-// A message standing first on the line starts it with a capital.
-std::string FirstOnLine(std::string words) {
-    if (words[0] >= 'a' && words[0] <= 'z') words[0] = static_cast<char>(words[0] - 'a' + 'A');
-    return words;
-}
 
 // After a semicolon a message goes on the sentence: "The settings file ..." becomes "the settings
 // file ...". A command's name ("Print Reports") keeps its capitals.
@@ -35,7 +32,7 @@ bool Blank(const std::string& words) {
 // them, whatever paths the command names; the rest is the command.
 SaidLine SayWayOut(const WriteAdvice& advice) {
     SaidLine said;
-    said.text = advice.Command();
+    said.text = SaidWayOut(advice);
     const size_t lead = said.text.find(" with: ");
     if (lead != std::string::npos) said.command = said.text.substr(lead + 7);
     return said;
@@ -51,7 +48,7 @@ SaidLine SayLine(const std::vector<LineMessage>& messages) {
     for (const LineMessage& m : messages) {
         all.Add(m.advice);
         if (Blank(m.words)) continue;
-        text = text.empty() ? FirstOnLine(m.words) : text + "; " + AfterSemicolon(m.words);
+        text = text.empty() ? AsSentence(m.words) : text + "; " + AfterSemicolon(m.words);
     }
     const SaidLine wayOut = SayWayOut(all);
     SaidLine said;

@@ -10,13 +10,10 @@
 #include "decisions/bank_decisions.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_state.h"
+#include "messages/sentence.h"
 #include "state/model_state.h"
 
 namespace tlx {
-
-// The way out of a damaged or missing decision file, as every message that meets one says it.
-inline const std::string kRestoreDecisionsFromBackup =
-    "restore it from a backup (README, \"Backing up and restoring games\")";
 
 // What stands in the five loan rates of a bank's block that a cut took: a quiet NaN of the program's
 // own. No decision ever held a NaN: the form takes numbers only, and a Run that met one would stop

@@ -12,6 +12,8 @@
 #include "decisions/decision_file_damage.h"
 #include "decisions/decision_form.h"
 #include "decisions/stored_decisions.h"
+#include "messages/sentence.h"
+#include "messages/way_out.h"
 #include "state/game_limits.h"
 #include "state/period_tables.h"
 
@@ -67,15 +69,14 @@ std::string DecisionForm::ReadStatusText() const {
     }
     if (const std::string absent = RunWithoutFile() != 0 ? AbsentFolderOf(table_.gdecfile) : "";
         !absent.empty())
-        return "T" + AbsentFolderText(absent, table_.gdecfile).substr(1) +
+        return AsSentence(AbsentFolderText(absent, table_.gdecfile)) +
                ": the decisions of the quarters run are not shown, and nothing is saved until it is there";
     if (const int reached = RunWithoutFile(); reached != 0)
         return "The decision file " + table_.gdecfile + " is missing, though the game has been run to " +
-               CycleText(reached) +
-               ": the decisions of the quarters run are not shown. Restore the file from a backup "
-               "(README, \"Backing up and restoring games\"); Save to Disk asks before it makes a new "
-               "file whose earlier quarters are all zero";
-    return fileStatus_.gdecstatus + fileStatus_.gdecwriteadvice.Command();
+               CycleText(reached) + ": the decisions of the quarters run are not shown. " +
+               AsSentence(kRestoreDecisionsFromBackup) +
+               "; Save to Disk asks before it makes a new file whose earlier quarters are all zero";
+    return fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice);
 }
 
 void DecisionForm::ShowError(const std::string& text) {
@@ -136,7 +137,7 @@ void DecisionForm::TellShownBlock() {
                    "or " +
                    kRestoreDecisionsFromBackup + " and Revert to Saved";
         }
-        status = "T" + told.substr(1);
+        status = AsSentence(told);
         statusKind_ = StatusKind::File;
         lostSaid_ = true;
     } else if (lostSaid_) {
@@ -165,12 +166,12 @@ bool DecisionForm::SaveToDisk() {
     }
     if (const int reached = RunWithoutFile(); reached != 0 && !newFileTold_) {
         newFileTold_ = true;
-        ShowFileStatus(
-            "Not saved: the decision file " + table_.gdecfile +
-            " is missing, though the game has been run to " + CycleText(reached) +
-            ". Restore it from a backup (README, \"Backing up and restoring games\") and Revert to "
-            "Saved; or Save again to make a new file in which every quarter before this form's "
-            "changes is zero, so that the next Run fails at the first of them");
+        ShowFileStatus("Not saved: the decision file " + table_.gdecfile +
+                       " is missing, though the game has been run to " + CycleText(reached) + ". " +
+                       AsSentence(kRestoreDecisionsFromBackup) +
+                       " and Revert to Saved; or Save again to make a new file in which every quarter before "
+                       "this form's "
+                       "changes is zero, so that the next Run fails at the first of them");
         return false;
     }
     // A file cut short is saved at once: what was typed here is the teacher's work and reaches the
@@ -182,7 +183,7 @@ bool DecisionForm::SaveToDisk() {
     std::vector<DecisionBlock> conflicts;
     if (!file_.SaveChanged(table_, fileStatus_, base_, &conflicts)) {
         // The command that lets this teacher write the file, where one would, is the last word.
-        ShowFileStatus(fileStatus_.gdecstatus + fileStatus_.gdecwriteadvice.Command());
+        ShowFileStatus(fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice));
         return false;
     }
     // The file is there now, and the image holds it.
@@ -199,11 +200,12 @@ bool DecisionForm::SaveToDisk() {
                          : LostBlocksText(model_.cycles, lost, banks) +
                                ", lost in the cut, stay lost until they are typed again: a Run of a quarter "
                                "with them fails at the first of them; type them from the teams' papers, or "
-                               "restore the file from a backup (README, \"Backing up and restoring games\").";
+                               "restore the file from a backup " +
+                               kBackupGuide + ".";
         const std::string cut = " It had been cut short (" + std::to_string(shortBytes) + " of its " +
                                 std::to_string(kDecisionValues * sizeof(float)) + " bytes) and is whole now";
         const std::string filled = wasCutShort          ? cut + (stillLost.empty() ? "." : "; " + stillLost)
-                                   : !stillLost.empty() ? " T" + stillLost.substr(1)
+                                   : !stillLost.empty() ? " " + AsSentence(stillLost)
                                    : fileStatus_.gdecstatus.empty() ? ""
                                                                     : " " + fileStatus_.gdecstatus + ".";
         // Values no entry could give were kept as the file held them, where nothing was typed over them.
@@ -214,7 +216,8 @@ bool DecisionForm::SaveToDisk() {
                 : " It still holds values no entry could give in " +
                       LostBlocksText(model_.cycles, damaged, banks) +
                       ", which no team gave: a Run refuses them until the teams' values are typed over them, "
-                      "or the file is restored from a backup (README, \"Backing up and restoring games\").";
+                      "or the file is restored from a backup " +
+                      kBackupGuide + ".";
         ShowInfo("Decisions saved to " + table_.gdecfile + "." + filled + stillDamaged, false);
         return true;
     }

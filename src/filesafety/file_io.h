@@ -85,6 +85,9 @@ bool WriteAtStart(int fd, const std::string& bytes);
 // syncs it to the disk; false with errno set when any of that failed.
 bool WriteWhole(int fd, const std::string& bytes);
 
+// The four below work within the folder open at dirFd, by names in it: a folder opened once stays
+// the folder, whatever is renamed above it meanwhile.
+
 // Makes a new temporary file ".<name>.tmp<pid>_<n>" beside the file of that name in the folder
 // open at dirFd (in the same folder, so that a rename cannot cross file systems), open to write; its
 // name in *made. <n> is a random number, so that no one who may write the folder can put something
@@ -92,23 +95,20 @@ bool WriteWhole(int fd, const std::string& bytes);
 // with the mode a new file of this user's gets (no more than mode), and is written, given its group
 // and mode and synced only through the descriptor. None with errno set when it cannot. A left-over one
 // is removed once its process is gone (stale_files.h).
-//
+UniqueFd MakeTemporaryIn(int dirFd, const std::string& name, std::string* made, mode_t mode = 0666);
+
 // Puts the file open at fd, made at from, at the name to (replacing what stands there), and checks
 // that from still names that very file before and that to names it after: in a folder others may
 // write, a name may be given to another file between two calls. False with errno set when the
 // rename failed, or with ESTALE when from or to held another file (the made file is then at no
 // name this program uses, or was never moved).
-//
+bool RenameMadeFileIn(int dirFd, int fd, const std::string& from, const std::string& to);
+
 // Whether name names the file open at fd now (the same device and inode, not through a link).
-//
+bool NamesOpenFileIn(int dirFd, const std::string& name, int fd);
+
 // Removes the name made, given to the file open at fd by MakeTemporaryIn, where it still names
 // that file: what another account put at the name meanwhile is left alone.
-//
-// All four work within the folder open at dirFd, by names in it: a folder opened once stays the
-// folder, whatever is renamed above it meanwhile.
-UniqueFd MakeTemporaryIn(int dirFd, const std::string& name, std::string* made, mode_t mode = 0666);
-bool RenameMadeFileIn(int dirFd, int fd, const std::string& from, const std::string& to);
-bool NamesOpenFileIn(int dirFd, const std::string& name, int fd);
 void RemoveMadeFileIn(int dirFd, int fd, const std::string& made);
 
 }  // namespace tlx

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "filesafety/class_folder.h"
+#include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/unique_fd.h"
@@ -141,17 +142,15 @@ std::string CopiesInTheWay(const GameFileSpot& spot, WriteAdvice* advice) {
             inTheWay.push_back(name);
     }
     if (inTheWay.empty()) return "";
-    std::string named;
-    for (size_t i = 0; i < inTheWay.size(); ++i)
-        named +=
-            (i == 0 ? "" : " and ") + FoundFileText(spot.FolderFd(), inTheWay[i], spot.PathOf(inTheWay[i]));
+    CopyHasNoPlace told{spot.real.string(), {}};
+    for (const std::string& name : inTheWay)
+        told.found.push_back(FoundFileText(spot.FolderFd(), name, spot.PathOf(name)));
     if (advice) {
         advice->said = true;
-        for (const std::string& name : inTheWay) advice->Remove(spot.FolderFd(), name, spot.PathOf(name));
+        for (const std::string& name : inTheWay)
+            advice->LearnInTheWay(spot.FolderFd(), name, spot.PathOf(name));
     }
-    return "the copy that a save in place keeps beside " + spot.real.string() + " has no place: " + named +
-           (inTheWay.size() > 1 ? " stand" : " stands") + " at its names, and this user may not replace " +
-           (inTheWay.size() > 1 ? "them" : "it");
+    return Said(told);
 }
 
 }  // namespace tlx

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "filesafety/class_folder.h"
+#include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_notes.h"
@@ -134,16 +135,12 @@ namespace {
 // Keeps what the cut-off save of copy held aside (KeepAside) and tells it, with what happened to the
 // file first: where it was kept, or, where it could not be, that the copy still holds it. The
 // colleague whose save it was finds a note at their next start (TellKeptAsideNote).
-void KeepAsideAndTell(const GameFileSpot& spot, const InPlaceCopy& copy, const std::string& what,
+void KeepAsideAndTell(const GameFileSpot& spot, const InPlaceCopy& copy, CutOffSave::Kind kind,
                       InPlaceNotes* notes) {
-    std::string why;
-    const std::string aside = KeepAside(spot, copy.fresh, &why);
-    if (!aside.empty()) {
-        notes->Tell(what + ": what that save held is kept in " + aside);
-        if (copy.owner != ::geteuid()) LeaveKeptAsideNote(spot, aside, copy.owner);
-    } else if (!why.empty()) {
-        notes->Tell(what + ": what that save held stays in " + copy.path + " (" + why + ")");
-    }
+    CutOffSave told{kind, spot.real.string(), "", copy.path, "", 0, false};
+    told.aside = KeepAside(spot, copy.fresh, &told.why);
+    if (!told.aside.empty() && copy.owner != ::geteuid()) LeaveKeptAsideNote(spot, told.aside, copy.owner);
+    if (!told.aside.empty() || !told.why.empty()) notes->Tell(Said(told));
 }
 
 // What finishing the newest copy over the file left: the file whole (finished, or kept as it is
@@ -159,19 +156,15 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
     if (!fd) {
         const int err = errno;
         if (err == ENOENT) {
-            KeepAsideAndTell(spot, newest, name + " is missing since a save of it was cut off", notes);
+            KeepAsideAndTell(spot, newest, CutOffSave::kMissing, notes);
             return Finish::kWhole;
         }
         if (std::string now; ReadWholeAt(spot, &now, &id) && StandsForFile(newest, id, now)) {
             // This user may not write the file: its owner, group or mode is the matter, and the
             // command that lets this user write it finishes the save at the next start.
             WriteAdvice refused;
-            if (err == EACCES || err == EPERM) refused.Write(spot.FolderFd(), spot.name, name);
-            notes->Tell("a save of " + name + " that was cut off could not be finished (" +
-                            std::strerror(err) +
-                            "); until a copy of the program that may write the file finishes it, the file "
-                            "reads as " +
-                            newest.path + " holds it",
+            if (err == EACCES || err == EPERM) refused.LearnUnwritable(spot.FolderFd(), spot.name, name);
+            notes->Tell(Said(CutOffSave{CutOffSave::kNotFinished, name, "", newest.path, "", err, true}),
                         refused);
         }
         return Finish::kCopyStands;
@@ -185,17 +178,14 @@ Finish FinishOver(const GameFileSpot& spot, const InPlaceCopy& newest, InPlaceNo
         const int err = errno;
         fd.reset();
         if (written) return Finish::kWhole;
-        notes->Tell("a save of " + name + " that was cut off could not be finished (" + std::strerror(err) +
-                    "); the file reads as " + newest.path + " holds it");
+        notes->Tell(Said(CutOffSave{CutOffSave::kNotFinished, name, "", newest.path, "", err, false}));
         return Finish::kCopyStands;
     }
     fd.reset();
     // A file changed since its write was cut off (a teacher's repair by hand, in place or by a new
     // file in its place; a save of this program leaves no unfinished copy newest over another file):
     // the file stays as it is.
-    if (read && bytes != newest.fresh)
-        KeepAsideAndTell(spot, newest,
-                         name + " was changed after a save of it was cut off and was kept as it is", notes);
+    if (read && bytes != newest.fresh) KeepAsideAndTell(spot, newest, CutOffSave::kChanged, notes);
     return Finish::kWhole;
 }
 
@@ -217,12 +207,13 @@ InPlaceNotes TellDistrustedCopies(const GameFileSpot& spot) {
     InPlaceNotes notes;
     const std::string real = spot.real.string();  // only to name the file
     for (const std::string& path : DistrustedCopies(spot)) {
+        const std::string name = std::filesystem::path(path).filename().string();
         WriteAdvice advice;
-        advice.Remove(spot.FolderFd(), std::filesystem::path(path).filename().string(), path);
-        notes.Tell(FoundFileText(spot.FolderFd(), std::filesystem::path(path).filename().string(), path) +
-                       " stands where a save in place keeps its copy of " + real +
-                       ", and is no copy this program made that it may trust: it was left as it is",
-                   advice);
+        advice.LearnInTheWay(spot.FolderFd(), name, path);
+        UntrustedCopies told;
+        told.file = real;
+        told.found = FoundFileText(spot.FolderFd(), name, path);
+        notes.Tell(Said(told), advice);
     }
     return notes;
 }

@@ -8,6 +8,7 @@
 
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_copy.h"
@@ -73,14 +74,7 @@ InPlaceNotes TellKeptAsideNote(const GameFileSpot& spot) {
                        ::fstatat(spot.FolderFd(), name.c_str(), &kept, AT_SYMLINK_NOFOLLOW) == 0 &&
                        S_ISREG(kept.st_mode) && kept.st_nlink == 1 && kept.st_uid == st.st_uid &&
                        st.st_uid != ::geteuid();
-    if (named) {
-        const std::string who = AccountName(st.st_uid);
-        notes.Tell(
-            "the account " + who + " left word beside " + spot.real.string() +
-            " that a save of it by this user was cut off and could not be finished over the file as it "
-            "was, and that " +
-            who + "'s start kept what that save held in " + spot.PathOf(name));
-    }
+    if (named) notes.Tell(Said(KeptAsideWord{st.st_uid, spot.real.string(), spot.PathOf(name)}));
     // Told once: the note goes where its name still holds it, or, where this user may not remove
     // it, is emptied.
     // Whatever was put at the note's name meanwhile is left alone.

@@ -10,6 +10,7 @@
 
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
 #include "filesafety/file_lock.h"
 #include "filesafety/file_replace.h"
@@ -55,15 +56,16 @@ std::string OutsidersReportFile(const GameFileSpot& spot, const struct stat& st,
     if (spot.FolderFd() < 0 || ::fstat(spot.FolderFd(), &folder) != 0 || !S_ISREG(st.st_mode) ||
         !OutsideTheFoldersClass(spot.FolderFd(), folder, st.st_uid))
         return "";
-    const std::string dir = spot.folder.empty() ? "." : spot.folder.string();
-    const std::string file = spot.real.string();
-    std::string said = ShownName(file) + " was made by " + AccountName(st.st_uid) +
-                       ", an account outside the class (neither the owner of the folder " + dir +
-                       " nor in its group " + GroupName(folder.st_gid) +
-                       "), and is not written into: that account could read the report and change it at "
-                       "any time";
-    said += OutsidersFileWayOut(spot.FolderFd(), dir, spot.name, file, advice);
-    return said;
+    OutsidersReport told;
+    told.file = spot.real.string();
+    told.maker = st.st_uid;
+    told.folder = spot.folder.empty() ? "." : spot.folder.string();
+    told.folderGroup = folder.st_gid;
+    // What the folder lets every account do is said by the words of the report's refusal.
+    (void)OutsidersFileWayOut(spot.FolderFd(), told.folder, spot.name, told.file, advice);
+    if (folder.st_mode & S_IWOTH)
+        told.open = OpenToEveryone{told.folder, static_cast<mode_t>(folder.st_mode & 07777)};
+    return Said(told);
 }
 
 bool WriteReportFile(const std::string& path, const std::string& bytes, std::string* error,
@@ -109,7 +111,7 @@ std::string ReportFiles::NotBelieved(const std::string& name, WriteAdvice* advic
         (void)OutsidersFileWayOut(folder_.FolderFd(), dir, name, shown, advice);
     } else if (advice) {
         advice->said = true;
-        advice->Remove(folder_.FolderFd(), name, shown);
+        advice->LearnInTheWay(folder_.FolderFd(), name, shown);
     }
     return FoundFileText(folder_.FolderFd(), name, shown);
 }

@@ -18,6 +18,7 @@
 
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
 #include "filesafety/file_lock.h"
 #include "filesafety/game_file_spot.h"
@@ -164,25 +165,21 @@ InPlaceNotes TellPlantedCopies(const GameFileSpot& spot) {
                                [&](const Kind& k) { return k.what == what && k.owner == owner; });
         if (it == kinds.end()) it = kinds.insert(kinds.end(), Kind{what, owner, {}, {}});
         it->paths.push_back(path);
-        it->advice.Remove(spot.FolderFd(), name, path);
+        it->advice.LearnInTheWay(spot.FolderFd(), name, path);
     }
     for (const Kind& k : kinds) {
         const WriteAdvice& advice = k.advice;
-        if (k.paths.size() == 1) {
-            notes.Tell(FoundFileText(spot.FolderFd(), std::filesystem::path(k.paths[0]).filename().string(),
-                                     k.paths[0]) +
-                           " stands where a save in place keeps its copy of " + real +
-                           ", and is no copy this program made that it may trust: it was left as it is",
-                       advice);
-            continue;
-        }
-        const size_t n = k.paths.size();
-        notes.Tell(std::to_string(n) + " " + k.what + "s of " + AccountName(k.owner) + "'s (" +
-                       ShownName(k.paths[0]) + ", " + ShownName(k.paths[1]) +
-                       (n > 2 ? " and " + std::to_string(n - 2) + " more" : "") +
-                       ") stand where a save in place keeps its copies of " + real +
-                       ", and are no copies this program made that it may trust: they were left as they are",
-                   advice);
+        UntrustedCopies told;
+        told.file = real;
+        told.count = k.paths.size();
+        told.what = k.what;
+        told.owner = k.owner;
+        if (told.count == 1)
+            told.found = FoundFileText(spot.FolderFd(), std::filesystem::path(k.paths[0]).filename().string(),
+                                       k.paths[0]);
+        else
+            told.first = {k.paths[0], k.paths[1]};
+        notes.Tell(Said(told), advice);
     }
     return notes;
 }

@@ -11,19 +11,26 @@
 
 namespace tlx {
 
-// What would let this user write one file or folder that its owner, group or mode refuse.
+// What would let this user write one file or folder that its owner, group or mode refuse, as facts
+// (the command that does it is said by the layer above).
 struct WriteFix {
     uid_t owner = 0;
-    std::string chgrp;       // "chgrp <the shared group>", or empty
-    std::string chmod;       // "chmod g+rw" (a file), "chmod g+rwxs" (a folder), or empty
-    std::string setGroupId;  // "chmod g+s" after a "chmod -R" of a folder this user cannot enter
-    std::string joinGroup;   // the group only the administrator can put this user in, or empty
-    // "setfacl -m u:<this user>:rw-" where an entry of its access list (or the list's mask) keeps
-    // this user out, in place of chgrp and chmod, which would not.
-    std::string setfacl;
-    // For a file whose folder gives new files another group: "chmod g+s <folder>", run by the
-    // folder's owner (folderOwner; 0 for the administrator alone).
-    std::string folderCommand;
+    std::string group;  // the group this user shares with the owner, to give the entry; empty: its own
+    enum class Mode {
+        kKept,        // its group's bits let the group in already
+        kFile,        // the group is to read and write the file
+        kFolder,      // the group is to read, write and pass the folder, its new files in its group
+        kShutFolder,  // a folder this user cannot enter: opened to the group with all it holds
+    };
+    Mode mode = Mode::kKept;
+    std::string joinGroup;  // the group only the administrator can put this user in, or empty
+    // The access list's entry that would let this user in ("u:<this user>:rw-", with the mask
+    // "m::rw-" where that limits it), where an entry of the list keeps this user out, in place of a
+    // change of group or mode, which would not.
+    std::string aclGrant;
+    // For a file whose folder gives new files another group: that folder (its path, the words),
+    // whose set-group-ID bit its owner sets (folderOwner; 0 for the administrator alone).
+    std::string folderSetGid;
     uid_t folderOwner = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "filesafety/class_folder.h"
+#include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
 #include "filesafety/file_lock.h"
 #include "filesafety/file_read.h"
@@ -66,17 +67,14 @@ std::string PlaceCopy(const GameFileSpot& spot, const std::string& fresh, const 
 
 std::string MadeFileTaken(const GameFileSpot& spot, const std::string& madeName, WriteAdvice* advice) {
     const std::string made = spot.PathOf(madeName);  // only to name it
-    std::string now;
+    NameTakenDuringSave told{spot.real.string(), ""};
     struct stat st {};
     if (spot.FolderFd() >= 0 && ::fstatat(spot.FolderFd(), madeName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        now = ": " + FoundFileText(spot.FolderFd(), madeName, made) + " stands there now";
-        if (advice) advice->Remove(spot.FolderFd(), madeName, made);
+        told.found = FoundFileText(spot.FolderFd(), madeName, made);
+        if (advice) advice->LearnInTheWay(spot.FolderFd(), madeName, made);
     }
     if (advice) advice->said = true;
-    return spot.real.string() +
-           " was not saved: while the save was under way, another account gave the name of the file it "
-           "made beside it to another file" +
-           now;
+    return Said(told);
 }
 
 WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, const FileLock* held) {
@@ -107,7 +105,7 @@ WriteOutcome WriteInPlace(const GameFileSpot& spot, const std::string& bytes, co
         file.reset();
         // The file is looked at again only to word why: nothing is read or written through it.
         const std::string why = UnreadableReason(spot);
-        out.error = why.empty() ? "the file could not be read" : why;
+        out.error = why.empty() ? Said(NotRead{}) : why;
         return out;
     }
     if (PlaceCopy(spot, bytes, old, id, &out).empty()) return out;

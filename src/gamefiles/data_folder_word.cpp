@@ -15,6 +15,7 @@
 #include "filesafety/named_folder.h"
 #include "filesafety/write_advice.h"
 #include "gamefiles/settings_text.h"
+#include "messages/read_refusal.h"
 #include "platform/text_trim.h"
 #include "state/text_chars.h"
 

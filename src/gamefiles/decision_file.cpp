@@ -24,6 +24,8 @@
 #include "gamefiles/data_folder_word.h"
 #include "gamefiles/history_presets.h"
 #include "gamefiles/settings_text.h"
+#include "messages/read_refusal.h"
+#include "messages/sentence.h"
 #include "platform/profile_file.h"
 #include "state/game_limits.h"
 
@@ -148,8 +150,8 @@ std::string LongDecisionFileText(int gamenumber, uint64_t size) {
     return DecisionFileName(gamenumber) + " has " + std::to_string(size) + " bytes, expected " +
            std::to_string(kDecisionFileBytes) + "; its first " + std::to_string(kDecisionFileBytes) +
            " bytes are read as the decisions, and a save keeps the bytes after them as they are. A "
-           "longer file may be another file put in its place: check it, or restore it from a backup "
-           "(README, \"Backing up and restoring games\")";
+           "longer file may be another file put in its place: check it, or " +
+           kRestoreDecisionsFromBackup;
 }
 
 std::string DecisionFilePath(const GameSettings& settings, int gamenumber) {

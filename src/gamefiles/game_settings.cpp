@@ -13,6 +13,7 @@
 #include "gamefiles/options_settings.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
+#include "messages/sentence.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/text_trim.h"
@@ -455,10 +456,8 @@ static void ReadGameSettingsAt(GameSettingsTarget to, int index, std::optional<i
     ReadBanksAndSetup(r, settings, setup, to.print.gonecopyperplayer == "Y");
 
     // The report size of every game: one the reports cannot print in is told with the size used.
-    if (std::string size = FontSizeSettingNote(r.Text("Data", "FONTSIZE", "")); !size.empty()) {
-        size[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(size[0])));
-        r.Note(size);
-    }
+    if (const std::string size = FontSizeSettingNote(r.Text("Data", "FONTSIZE", "")); !size.empty())
+        r.Note(AsSentence(size));
 
     // The decision form starts at bank 1 in the current year.
     to.edit.gdecbank = 1;

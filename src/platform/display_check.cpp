@@ -141,8 +141,8 @@ std::string WaylandRefusal(const std::string& display) {
 namespace {
 
 constexpr const char* kStartFromSession =
-    ". Start Tellerix from a terminal of the desktop session it is to show on; over SSH, log in "
-    "again with ssh -X, as a DISPLAY that a closed session left behind names no display";
+    ". Start Tellerix from a terminal of the desktop session it is to show on, as a DISPLAY that a "
+    "closed session left behind names no display; over SSH, log in again with X11 forwarding turned on";
 
 // The screen a display name ends with (":0.3" names screen 3); -1 where it names none.
 int ScreenOf(const std::string& display) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "messages/sentence.h"
 #include "printing/print_primitives.h"
 #include "printing/sheet_limits.h"
 
@@ -36,8 +37,7 @@ std::string ReportFontNote(const std::vector<std::string>& notes, const std::str
     std::string note;
     for (std::string part : notes) {
         if (part.empty()) continue;
-        part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
-        note += (note.empty() ? "" : " ") + part + ".";
+        note += (note.empty() ? "" : " ") + AsSentence(part) + ".";
     }
     const std::string size = SizeNote(sizeText, inkPerPoint);
     return note + (note.empty() || size.empty() ? "" : " ") + size;

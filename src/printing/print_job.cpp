@@ -13,6 +13,8 @@
 
 #include "filesafety/class_folder.h"
 #include "filesafety/write_advice.h"
+#include "messages/sentence.h"
+#include "messages/way_out.h"
 #include "platform/printer_catalog.h"
 #include "printing/csv_export.h"
 #include "printing/page_composer.h"
@@ -300,7 +302,7 @@ std::string PrintFailureStatus(const PrintOutcome& outcome, WriteAdvice* advice)
     const std::string status =
         n < 2 ? outcome.gprintproblem
               : outcome.gprintproblem + "; " + std::to_string(n) + " files could not be written";
-    if (!advice) return status + refused.Command();
+    if (!advice) return status + SaidWayOut(refused);
     *advice = refused;
     return status;
 }
@@ -332,10 +334,8 @@ std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
     // The commands, last and on one line, as a sentence of their own.
     WriteAdvice refused = RefusedFilesAdvice(outcome.gprintunwritten);
     refused.Add(outcome.writeAdvice);
-    if (const std::string command = refused.Command(); command.size() > 2) {
-        std::string sentence = command.substr(2);
-        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
-        text += "\n\n" + sentence;
+    if (const std::string command = SaidWayOut(refused); command.size() > 2) {
+        text += "\n\n" + AsSentence(command.substr(2));
     }
     return text;
 }

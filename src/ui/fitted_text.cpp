@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "filesafety/write_advice.h"
+#include "messages/way_out.h"
 
 namespace tlx::ui {
 

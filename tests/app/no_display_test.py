@@ -28,8 +28,9 @@ def environment(folder, **extra):
     return env
 
 
-STALE_ADVICE = (". Start Tellerix from a terminal of the desktop session it is to show on; over SSH, log in "
-                "again with ssh -X, as a DISPLAY that a closed session left behind names no display\n")
+# No command in it: "ssh -X" alone names no host, and would not work as pasted.
+STALE_ADVICE = (". Start Tellerix from a terminal of the desktop session it is to show on, as a DISPLAY that a "
+                "closed session left behind names no display; over SSH, log in again with X11 forwarding turned on\n")
 
 
 def refuses(program, folder, message=MESSAGE, args=(), **extra):

@@ -29,6 +29,7 @@
 #include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
+#include "messages/way_out.h"
 #include "platform/profile_file.h"
 #include "printing/recording_device.h"
 #include "printing/report_dialog_logic.h"
@@ -235,7 +236,7 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
                     bool shown = false;
                     for (int i = 0; i < kDecisionValues; ++i)
                         shown = shown || table->gdecbuf(i).f() == kPrivateValue;
-                    say("form", status.gdecstatus + status.gdecwriteadvice.Command() +
+                    say("form", status.gdecstatus + SaidWayOut(status.gdecwriteadvice) +
                                     (shown ? " [A's private decisions shown]" : ""));
                     table->gdecbuf(4000) = 7.0f;
                     DecisionImage base = CopyDecisionImage(*table);
@@ -243,7 +244,7 @@ TEST(ColleaguesWordTest, AColleaguesDataFolderLeadsNoReadOrSaveWhereTheColleague
                     std::vector<DecisionBlock> conflicts;
                     const bool saved = access.SaveChanged(*table, status, base, &conflicts);
                     say("save",
-                        (saved ? "saved " : "") + status.gdecstatus + status.gdecwriteadvice.Command());
+                        (saved ? "saved " : "") + status.gdecstatus + SaidWayOut(status.gdecwriteadvice));
                 };
                 q.commands.EnterDecisions();
                 say("form closed", q.commands.View().status);
@@ -440,7 +441,7 @@ FormAcrossAMove SaveTwiceAcrossAMove(
     for (const char* save : {"save", "save again"}) {
         std::vector<DecisionBlock> conflicts;
         const bool saved = form.access.SaveChanged(*form.table, status, form.base, &conflicts);
-        say(save, (saved ? "saved " : "") + status.gdecstatus + status.gdecwriteadvice.Command() +
+        say(save, (saved ? "saved " : "") + status.gdecstatus + SaidWayOut(status.gdecwriteadvice) +
                       (form.table->gdecbuf(4001).f() == typed ? "" : " [the typed value went]") +
                       (marks ? marks(conflicts) : ""));
     }
@@ -764,7 +765,7 @@ TEST(ColleaguesWordTest, ASaveUnderWayStaysInTheDataFolderItWalked) {
                         const bool again = SaveChangedDecisionBlocks(
                             gs.settings, *table, status, gs.catalogue.ggamenumber, base, &conflicts);
                         say("save again",
-                            (again ? "saved " : "") + status.gdecstatus + status.gdecwriteadvice.Command() +
+                            (again ? "saved " : "") + status.gdecstatus + SaidWayOut(status.gdecwriteadvice) +
                                 (table->gdecbuf(4002).f() == kTyped ? "" : " [the typed value went]"));
                         p.commands.RunButton();
                         say("run", p.commands.View().status);

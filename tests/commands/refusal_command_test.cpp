@@ -32,6 +32,7 @@
 #include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
 #include "gamefiles/decision_file.h"
+#include "messages/way_out.h"
 #include "platform/program_info.h"
 #include "platform/registry_store.h"
 #include "printing/recording_device.h"
@@ -60,11 +61,11 @@ std::string DecisionSaveSaid(const fs::path& folder) {
     GameState& gs = p.gs;
     ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 1);
     if (!gs.decisionStatus.gdecstatus.empty())
-        return gs.decisionStatus.gdecstatus + gs.decisionStatus.gdecwriteadvice.Command();
+        return gs.decisionStatus.gdecstatus + SaidWayOut(gs.decisionStatus.gdecwriteadvice);
     DecisionImage base = CopyDecisionImage(gs.decisions);
     gs.decisions.gdecbuf(DecisionBlockStart(2, 3, 1)) = 5;
     if (!SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, 1, base, nullptr))
-        return gs.decisionStatus.gdecstatus + gs.decisionStatus.gdecwriteadvice.Command();
+        return gs.decisionStatus.gdecstatus + SaidWayOut(gs.decisionStatus.gdecwriteadvice);
     return "saved";
 }
 
@@ -94,7 +95,7 @@ std::string SaveAcrossAReplacedDataFolder(const fs::path& folder) {
     GameState& gs = p.gs;
     ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 1);
     if (!gs.decisionStatus.gdecstatus.empty())
-        return gs.decisionStatus.gdecstatus + gs.decisionStatus.gdecwriteadvice.Command();
+        return gs.decisionStatus.gdecstatus + SaidWayOut(gs.decisionStatus.gdecwriteadvice);
     if (fs::exists(own)) {
         fs::rename(d, away, ec);
         if (!ec) fs::rename(own, d, ec);
@@ -103,8 +104,16 @@ std::string SaveAcrossAReplacedDataFolder(const fs::path& folder) {
     DecisionImage base = CopyDecisionImage(gs.decisions);
     gs.decisions.gdecbuf(DecisionBlockStart(2, 3, 1)) = 5;
     if (!SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, 1, base, nullptr))
-        return gs.decisionStatus.gdecstatus + gs.decisionStatus.gdecwriteadvice.Command();
+        return gs.decisionStatus.gdecstatus + SaidWayOut(gs.decisionStatus.gdecwriteadvice);
     return "saved";
+}
+
+// A Run as the main window starts it, of the game the program opens at the start: its status line.
+std::string RunLineSaid(const fs::path& folder) {
+    test::Program p(folder);
+    p.commands.Startup();
+    p.commands.FullCycle();
+    return p.commands.View().status;
 }
 
 // The commands a message gives, as a teacher copies them: from after " with: " to the end of the
@@ -347,6 +356,89 @@ TEST(RefusalCommandTest, AnAccessListsEntryIsToldWithTheSetfaclThatMendsIt) {
                 t.b, folder.parent_path(), [&] { return WindowSaid(window, game, ran); }, &again));
             EXPECT_EQ(again, "saved");
         }
+    }
+}
+
+// A read kept out by an access list though the mode would let the class read: the start, the
+// decision form and a Run name the entry that keeps this teacher out (never the mode, which would
+// let the teacher in), of the settings file, the decision file or the class folder, and end with its
+// owner's setfacl, which, run as that owner, lets the same read through.
+TEST(RefusalCommandTest, AReadKeptOutByAnAccessListNamesItsEntry) {
+    const test::KnownTeachers& t = test::SystemTeachers();
+    ASSERT_TRUE(t.made) << "the test accounts could not be made";
+    constexpr uint32_t kNone = 0xffffffff, kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10,
+                       kOther = 0x20;
+    const uint32_t b = t.b.uid;
+    const std::vector<std::array<uint32_t, 3>> fileList = {
+        {kUserObj, 6, kNone}, {kUser, 0, b}, {kGroupObj, 6, kNone}, {kMask, 6, kNone}, {kOther, 4, kNone}};
+    const std::string fileCause =
+        " cannot be read (Permission denied: owner tlxteacha, group tlxclass, rw-rw-r--: its access list's "
+        "entry user:tlxteachb:--- does not let this user read it)";
+    enum Listed { kSettings, kDecisions, kFolder };
+    struct Case {
+        const char* name;
+        Listed listed;
+        std::function<std::string(const fs::path&)> action;  // as teacher B
+        std::string cause;                                   // with FOLDER for the folder
+        std::string command;
+        std::string done;  // what the action says once let through
+    };
+    const std::string ini = "FOLDER/GAMEINI.TLX", dec = "FOLDER/DECIS01.TLX";
+    const Case cases[] = {
+        {"the settings file at the start", kSettings, StartupSaid, "The settings file " + ini + fileCause,
+         "setfacl -m u:tlxteachb:rw- " + ini, "games=1|"},
+        {"the decision file at the start", kDecisions, StartupSaid, "the decision file " + dec + fileCause,
+         "setfacl -m u:tlxteachb:rw- " + dec, "games=1|"},
+        {"the decision file by the decision form", kDecisions, DecisionSaveSaid,
+         "The decision file " + dec + fileCause, "setfacl -m u:tlxteachb:rw- " + dec, "saved"},
+        {"the decision file by a Run", kDecisions, RunLineSaid, dec + fileCause,
+         "setfacl -m u:tlxteachb:rw- " + dec, "Finished Running Cycle 2.3"},
+        {"the class folder at the start", kFolder, StartupSaid,
+         "The settings file " + ini +
+             " cannot be read (Permission denied: this user may not enter the folder FOLDER: owner "
+             "tlxteacha, "
+             "group tlxclass, rwxrwxr-x: its access list's entry user:tlxteachb:--- does not let this user "
+             "enter it)",
+         "setfacl -m u:tlxteachb:rwx FOLDER", "games=1|"},
+    };
+    const bool setfacl = std::system("command -v setfacl >/dev/null 2>&1") == 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game("refusal_read_access_list", kOneBankAt23);
+        const fs::path folder = game.Folder();
+        LeaveGame(game, {t.a.uid, t.classGroup, 02775}, {t.a.uid, t.classGroup, 0664},
+                  {t.a.uid, t.classGroup, 0664});
+        const fs::path listed = c.listed == kFolder     ? folder
+                                : c.listed == kSettings ? fs::path(game.SettingsFile())
+                                                        : fs::path(game.DecisionFile());
+        ASSERT_TRUE(SetAccessList(listed, c.listed == kFolder
+                                              ? std::vector<std::array<uint32_t, 3>>{{kUserObj, 7, kNone},
+                                                                                     {kUser, 0, b},
+                                                                                     {kGroupObj, 7, kNone},
+                                                                                     {kMask, 7, kNone},
+                                                                                     {kOther, 5, kNone}}
+                                              : fileList))
+            << "the file system keeps no access lists";
+        std::string said;
+        ASSERT_TRUE(test::AsUser(
+            t.b, folder.parent_path(), [&] { return c.action(folder); }, &said));
+        EXPECT_NE(said.find(WithFolder(c.cause, folder)), std::string::npos) << said;
+        const std::vector<std::string> commands = CommandsIn(said);
+        ASSERT_EQ(commands.size(), 1u) << said;
+        EXPECT_EQ(commands[0], WithFolder(c.command, folder)) << said;
+        EXPECT_TRUE(said.ends_with(commands[0])) << said;
+        EXPECT_NE(
+            said.find(
+                "; its owner tlxteacha or the administrator can let this user read and write it with: "),
+            std::string::npos)
+            << said;
+        if (!setfacl) continue;  // the acl package is missing
+        ASSERT_EQ(test::ShellAs(t.a, folder.parent_path(), commands[0]), 0) << commands[0];
+        std::string again;
+        ASSERT_TRUE(test::AsUser(
+            t.b, folder.parent_path(), [&] { return c.action(folder); }, &again));
+        EXPECT_NE(again.find(c.done), std::string::npos) << again;
+        EXPECT_EQ(again.find("Permission denied"), std::string::npos) << again;
     }
 }
 

@@ -24,6 +24,7 @@
 #include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
 #include "filesafety/write_in_place.h"
+#include "messages/way_out.h"
 #include "platform/program_info.h"
 #include "support/test_paths.h"
 
@@ -40,7 +41,7 @@ std::string SaveAsTold(const fs::path& file, const std::string& bytes) {
     std::string error;
     WriteAdvice advice;
     if (ReplaceFileContents(PlaceGameFile(file.string()), bytes, &error, &advice)) return "saved";
-    return error + advice.Command();
+    return error + SaidWayOut(advice);
 }
 
 // A teacher's private file: readable and writable by that teacher alone, in a folder others may
@@ -187,8 +188,8 @@ TEST(ClassFolderTest, AMadeFileIsRenamedOnlyWhileItsNameHoldsIt) {
             EXPECT_EQ(told.rfind(file.string() + " was not saved: ", 0), 0u) << told;
             EXPECT_NE(told.find("another account"), std::string::npos) << told;
             EXPECT_NE(told.find(ShownName(made) + " (owner root"), std::string::npos) << told;
-            EXPECT_NE(advice.Command().find("rm " + ShellQuoted(made)), std::string::npos)
-                << advice.Command();
+            EXPECT_NE(SaidWayOut(advice).find("rm " + ShellQuoted(made)), std::string::npos)
+                << SaidWayOut(advice);
             EXPECT_TRUE(fs::exists(fs::symlink_status(made))) << "what another account put there is left";
             fs::remove(made);
         }

@@ -32,6 +32,7 @@
 #include "filesafety/in_place_trust.h"
 #include "filesafety/stale_files.h"
 #include "filesafety/write_failure.h"
+#include "messages/way_out.h"
 #include "platform/profile_file.h"
 #include "support/copy_names.h"
 #include "support/test_paths.h"
@@ -643,7 +644,7 @@ TEST(FileLockTest, AHeldLockIsToldWithWhoHoldsIt) {
         const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
         EXPECT_FALSE(lock.Locked());
         EXPECT_EQ(
-            lock.Error() + lock.Advice().Command(),
+            lock.Error() + SaidWayOut(lock.Advice()),
             otherProgram
                 ? "process " + pid + " ('sleep') of " + b +
                       ", which is no copy of this program, has held the lock of " + file +
@@ -695,7 +696,7 @@ TEST(FileLockTest, ALockOfAStoppedCopyIsToldStoppedWithTheKillThatEndsIt) {
         const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
         EXPECT_FALSE(lock.Locked());
         const std::string pid = std::to_string(holder);
-        EXPECT_EQ(lock.Error() + lock.Advice().Command(),
+        EXPECT_EQ(lock.Error() + SaidWayOut(lock.Advice()),
                   "process " + pid + " (" + ShownName(comm) + ", stopped) of " + AccountName(::geteuid()) +
                       ", which is a copy of this program, has held the lock of " + file + " (its lock file " +
                       lockFile +
@@ -708,7 +709,7 @@ TEST(FileLockTest, ALockOfAStoppedCopyIsToldStoppedWithTheKillThatEndsIt) {
         EXPECT_TRUE(lock.Refusal().holders[0].stopped);
         EXPECT_EQ(lock.Refusal().holders[0].program, LockHolder::Program::kThis);
         // This user pastes the command into a shell.
-        const std::string whole = lock.Error() + lock.Advice().Command();
+        const std::string whole = lock.Error() + SaidWayOut(lock.Advice());
         const std::string command = whole.substr(whole.rfind(" with: ") + 7);
         EXPECT_EQ(std::system(("sh -c " + ShellQuoted(command)).c_str()), 0) << command;
         EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
@@ -738,7 +739,7 @@ TEST(FileLockTest, AHeldLockNamesEveryProcessThatHoldsItAndTheKillThatEndsThemAl
             test::kTeacherA, dir,
             [&] {
                 const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
-                return lock.Locked() ? std::string("saved") : lock.Error() + lock.Advice().Command();
+                return lock.Locked() ? std::string("saved") : lock.Error() + SaidWayOut(lock.Advice());
             },
             &said));
         return said;
@@ -866,7 +867,7 @@ TEST(FileLockTest, AChildThatKeptTheLockAfterItsTakerEndedIsStillNamed) {
         [&] {
             const auto save = [&] {
                 const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
-                return lock.Locked() ? std::string("saved") : lock.Error() + lock.Advice().Command();
+                return lock.Locked() ? std::string("saved") : lock.Error() + SaidWayOut(lock.Advice());
             };
             const std::string first = save();
             (void)!::write(told[1], "x", 1);

@@ -29,6 +29,7 @@
 #include "filesafety/in_place_trust.h"
 #include "filesafety/stale_files.h"
 #include "filesafety/write_failure.h"
+#include "messages/way_out.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "support/copy_names.h"
@@ -266,7 +267,7 @@ TEST(FileReplaceTest, AColleaguesFileThisTeacherMayNotWriteIsToldWithWhatKeepsTh
                 if (ReplaceFileContents(PlaceGameFile((dir / "GAMEINI.TLX").string()), "[DATA01]\r\n", &error,
                                         &advice))
                     return std::string("saved");
-                return error + advice.Command();
+                return error + SaidWayOut(advice);
             },
             &said));
         const std::string which = c.linked ? file.string() + " the link leads to " : "";

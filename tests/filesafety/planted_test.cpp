@@ -44,6 +44,7 @@
 #include "filesafety/stale_files.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
+#include "messages/way_out.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "platform/registry_store.h"
@@ -105,7 +106,7 @@ std::string SaveAsTold(const fs::path& file, const std::string& bytes) {
     std::string error;
     WriteAdvice advice;
     if (ReplaceFileContents(PlaceGameFile(file.string()), bytes, &error, &advice)) return "saved";
-    return error + advice.Command();
+    return error + SaidWayOut(advice);
 }
 
 // A read as a teacher's program tells it: the bytes, or why not with the command last.
@@ -114,7 +115,7 @@ std::string ReadAsTold(const fs::path& file) {
     if (ReadFileContents(PlaceGameFile(file.string()), &bytes)) return bytes;
     WriteAdvice advice;
     const std::string why = UnreadableText("the file", PlaceGameFile(file.string()), &advice);
-    return "not read: " + why + advice.Command();
+    return "not read: " + why + SaidWayOut(advice);
 }
 
 // Runs body as who in a child process (root: in this one): what it returned, or that it failed.
@@ -384,7 +385,7 @@ std::string DoSteps(const Row& row, const Spot& s) {
             std::sort(lines.begin(), lines.end());
             std::string noted;
             for (const std::string& line : lines) noted += line + "\n";
-            told = noted + notes.advice.Command();
+            told = noted + SaidWayOut(notes.advice);
             out += step + " notes\x1f" + noted + "\x1e";
             if (++starts == 1)
                 out += "opened\x1f" + std::to_string(counted.Places()) + " places, " +
@@ -399,7 +400,7 @@ std::string DoSteps(const Row& row, const Spot& s) {
             InPlaceNotes found;
             told = test::SettingsSaveAsTold(s.file.string(), "DATA01", "Round", "1", &found);
             for (const std::string& note : found.lines) told += "; " + note;
-            told += found.advice.Command();
+            told += SaidWayOut(found.advice);
         }
         out += step + "\x1f" + told + "\x1e";
     }

@@ -24,6 +24,7 @@
 #include "filesafety/save_steps.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
+#include "messages/way_out.h"
 #include "printing/pdf_naming.h"
 #include "support/run_checks.h"
 #include "support/test_paths.h"
@@ -377,7 +378,7 @@ TEST(ReportFilesTest, AnOutsidersFilePutAtTheNameWhileTheReportIsSavedIsNotWritt
     EXPECT_FALSE(WriteReportFile(csv, "the report", &error, &advice, &found, &outsider));
     EXPECT_EQ(test::ReadAll(csv), "junk");
     EXPECT_NE(error.find("an account outside the class"), std::string::npos) << error;
-    EXPECT_NE(advice.Command().find("rm " + ShellQuoted(csv)), std::string::npos) << advice.Command();
+    EXPECT_NE(SaidWayOut(advice).find("rm " + ShellQuoted(csv)), std::string::npos) << SaidWayOut(advice);
     fs::remove_all(dir);
 }
 

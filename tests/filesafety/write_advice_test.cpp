@@ -18,6 +18,8 @@
 
 #include "filesafety/game_file_spot.h"
 #include "filesafety/write_failure.h"
+#include "messages/file_words.h"
+#include "messages/way_out.h"
 #include "platform/program_info.h"
 #include "platform/text_encoding.h"
 #include "support/test_paths.h"
@@ -63,7 +65,8 @@ TEST(WriteAdviceTest, AQuotedNameIsReadBackByTheShellAsTheFileItself) {
 }
 
 // A disk no one may write (a class folder on a read-only share): the way out is another folder, and
-// the class's games go with the teacher into it.
+// the class's games go with the teacher into it, but not the hidden files beside them (this folder's
+// locks and unfinished saves), as a restore from a backup leaves them.
 TEST(WriteAdviceTest, AReadOnlyDiskSaysToCopyTheGamesIntoTheNewFolder) {
     const std::filesystem::path dir = test::ScratchDir("read_only_disk");
     std::string said;
@@ -77,7 +80,7 @@ TEST(WriteAdviceTest, AReadOnlyDiskSaysToCopyTheGamesIntoTheNewFolder) {
     EXPECT_EQ(said,
               "; this user may not write in the folder " + dir.string() +
                   ": start the program with TELLERIX_HOME naming a folder this user may write, after copying "
-                  "this folder's games into it, its hidden files too");
+                  "this folder's games into it, not the hidden files beside them");
 }
 
 // What stands in a game file's way is cleared by the command given, and what a folder at the
@@ -100,7 +103,7 @@ TEST(WriteAdviceTest, AFullDiskTellsItsFreeRoomAndWhatFillsTheFolder) {
         EXPECT_TRUE(said.starts_with("; the disk that holds the folder " + dir.string() + " has ")) << said;
         EXPECT_NE(said.find(" free"), std::string::npos) << said;
         EXPECT_TRUE(advice.said);
-        const std::string command = advice.Command();
+        const std::string command = SaidWayOut(advice);
         const std::string du = "du -ah -d 1 " + ShellQuoted(dir.string()) + " | sort -h";
         EXPECT_EQ(command, "; this user can see what fills the folder with: " + du);
         std::string out;
@@ -172,15 +175,15 @@ TEST(WriteAdviceTest, TheRemovalCommandIsFormedFromWhatStoodThereWhenRefused) {
     advice.Remove(dirFd, "nothing stands here", (dir / "nothing stands here").string());
     ::close(dirFd);
     ASSERT_EQ(advice.removeFor.size(), 1u);
-    const std::string before = advice.Command();
+    const std::string before = SaidWayOut(advice);
     EXPECT_NE(before.find(" with: rm " + ShellQuoted(planted.string())), std::string::npos) << before;
     fs::remove(planted);
     fs::create_directory(planted);
     test::WriteAll(planted / "inside", "y");
-    EXPECT_EQ(advice.Command(), before);
+    EXPECT_EQ(SaidWayOut(advice), before);
     const fs::path moved = dir.string() + ".away";
     fs::rename(dir, moved);
-    EXPECT_EQ(advice.Command(), before);
+    EXPECT_EQ(SaidWayOut(advice), before);
     fs::rename(moved, dir);
 }
 
@@ -210,12 +213,12 @@ TEST(WriteAdviceTest, TheWriteCommandIsFormedFromWhatTheRefusalFound) {
                 const GameFileSpot spot = PlaceGameFile((dir / "GAMEINI.TLX").string());
                 (void)FileWriteAdvice("this user", &spot, &advice);
             }
-            const std::string before = advice.Command();
+            const std::string before = SaidWayOut(advice);
             const fs::path away = above / "moved";
             std::error_code ec;
             fs::rename(dir, away, ec);
             if (ec) return "could not move the folder: " + ec.message();
-            const std::string after = advice.Command();
+            const std::string after = SaidWayOut(advice);
             fs::rename(away, dir, ec);
             return after == before ? before : "before: " + before + "\nafter: " + after;
         },

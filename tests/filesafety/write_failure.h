@@ -34,6 +34,7 @@
 
 #include "filesafety/in_place_finish.h"
 #include "filesafety/write_advice.h"
+#include "messages/way_out.h"
 #include "platform/profile_file.h"
 #include "support/child_wait.h"
 
@@ -53,7 +54,7 @@ inline std::string SettingsSaveAsTold(const std::string& file, const std::string
             found))
         return "saved";
     if (error.find(" with: ") != std::string::npos) return "a command inside the reason: " + error;
-    return error + advice.Command();
+    return error + SaidWayOut(advice);
 }
 
 // While it lives, no file of this process can grow beyond the given size.

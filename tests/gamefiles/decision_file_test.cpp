@@ -28,6 +28,7 @@
 #include "filesafety/in_place_trust.h"
 #include "filesafety/write_failure.h"
 #include "gamefiles/open_game.h"
+#include "messages/way_out.h"
 #include "state/model_state.h"
 #include "support/child_wait.h"
 #include "support/copy_names.h"
@@ -201,7 +202,7 @@ TEST_F(DecisionFileTest, AnUnreadableFileIsReportedAndNeverReplaced) {
     EXPECT_FALSE(WriteDecisionFile(parts.settings, parts.decisions, parts.decisionStatus,
                                    parts.catalogue.ggamenumber));
     EXPECT_EQ(parts.decisionStatus.gdecstatus, "DECIS03.TLX was not saved: " + pipe);
-    EXPECT_EQ(parts.decisionStatus.gdecwriteadvice.Command(),
+    EXPECT_EQ(SaidWayOut(parts.decisionStatus.gdecwriteadvice),
               "; this user can remove it with: rm " + ShellQuoted(File().string()));
     EXPECT_TRUE(std::filesystem::is_fifo(File()));
     EXPECT_EQ(test::EntryCount(dir_), 1);

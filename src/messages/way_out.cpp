@@ -1,25 +1,18 @@
 // The commands a refusal ends with: the one that lets this user write files of a class folder
 // (worked out from their owners, groups and modes and the groups the system's accounts give both
 // users), the one that removes what stands in the way, and the one that closes a folder to others,
-// joined into one command line.
-#include <fcntl.h>
-#include <sys/stat.h>
+// joined into one command line, said by the one function that says a way out.
+#include "messages/way_out.h"
+
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "filesafety/accounts.h"
-#include "filesafety/class_folder.h"
-#include "filesafety/told_from_above.h"
-#include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_fix.h"
 
@@ -27,93 +20,29 @@ namespace tlx {
 
 namespace {
 
-// Whether the n bytes of text at i are one UTF-8 character: continuation bytes after the first, in
-// its shortest form, no surrogate, no more than U+10FFFF.
-bool WholeCodePoint(const std::string& text, size_t i, size_t n) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    if (n == 1) return byte(0) < 0x80;
-    uint32_t cp = byte(0) & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k) {
-        if ((byte(k) & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (byte(k) & 0x3F);
-    }
-    const uint32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-    return cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-}
-
-}  // namespace
-
-std::string ShellQuoted(const std::string& path) {
-    if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                "0123456789/._-+,:@%") == std::string::npos)
-        return path;
-    std::string quoted = "'";
-    for (size_t i = 0; i < path.size();) {
-        const auto c = static_cast<unsigned char>(path[i]);
-        const size_t n = c < 0x80             ? 1
-                         : (c & 0xE0) == 0xC0 ? 2
-                         : (c & 0xF0) == 0xE0 ? 3
-                         : (c & 0xF8) == 0xF0 ? 4
-                                              : 0;
-        if (n != 0 && i + n <= path.size() && WholeCodePoint(path, i, n)) {
-            quoted += c == '\'' ? std::string("'\\''") : path.substr(i, n);
-            i += n;
-            continue;
-        }
-        // A byte that is not text would be shown escaped, and a name copied so names another
-        // file: the shell that runs the command makes the byte itself.
-        const char octal[] = {'\\', static_cast<char>('0' + (c >> 6)),
-                              static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7)),
-                              '\0'};
-        quoted += std::string("'\"$(printf '") + octal + "')\"'";
-        ++i;
-    }
-    return quoted + "'";
-}
-
-namespace {
-
-// Whether name is one of a game's own files, as the game files layer tells them.
-bool GameFileName(const std::string& name) {
-    return ToldGameFileName(name);
-}
-
-}  // namespace
-
-void WriteAdvice::Write(int folderFd, const std::string& name, const std::string& shown) {
-    namespace fs = std::filesystem;
-    const fs::path p(shown);
-    const std::string shownFolder = p.parent_path().string();
-    AddOnce(commandFor, RefusedEntry{shown, folderFd < 0   ? std::nullopt
-                                            : name.empty() ? FixFor(folderFd, "", shown)
-                                                           : FixFor(folderFd, name, shownFolder)});
-    // Whoever fixes one game file fixes those beside it that the same owner keeps from this user the
-    // same way in one go, rather than being asked again for each after the last is mended.
-    struct stat st {};
-    std::vector<std::string> listed;
-    if (name.empty() || !GameFileName(name) ||
-        ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        !ListFolderAt(folderFd, &listed))
-        return;
-    std::sort(listed.begin(), listed.end());
-    for (const std::string& other : listed) {
-        struct stat there {};
-        if (!GameFileName(other) || ::fstatat(folderFd, other.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(there.st_mode) || there.st_uid != st.st_uid)
-            continue;
-        std::optional<WriteFix> fix = FixFor(folderFd, other, shownFolder);
-        if (!fix) continue;
-        AddOnce(
-            commandFor,
-            RefusedEntry{(p.has_parent_path() ? p.parent_path() / other : fs::path(other)).string(), fix});
-    }
-}
-
-namespace {
-
 using CommandStep = WayOut;
 constexpr long long kSelf = WayOut::kSelf;
 constexpr long long kAdministrator = WayOut::kAdministrator;
+
+// The commands of a fix, each to be followed by the paths it is for, and whether it goes first (a
+// change of group, before any change of mode). The group reads what it writes, and passes through
+// and lists a folder as well as makes files in it: write alone leaves a folder the group cannot
+// enter. A folder this user cannot enter hides its files, which its owner's mask most likely shut
+// to the group as well: its owner opens the folder and all it holds in one go.
+std::vector<std::pair<std::string, bool>> FixCommands(const WriteFix& fix) {
+    if (!fix.aclGrant.empty()) return {{"setfacl -m " + fix.aclGrant, false}};
+    using Mode = WriteFix::Mode;
+    const bool shut = fix.mode == Mode::kShutFolder;
+    std::vector<std::pair<std::string, bool>> commands;
+    if (!fix.group.empty()) commands.push_back({(shut ? "chgrp -R " : "chgrp ") + fix.group, true});
+    if (fix.mode == Mode::kFile) commands.push_back({"chmod g+rw", false});
+    if (fix.mode == Mode::kFolder) commands.push_back({"chmod g+rwxs", false});
+    if (shut) {
+        commands.push_back({"chmod -R g+rwX", false});
+        commands.push_back({"chmod g+s", false});
+    }
+    return commands;
+}
 
 // What lets this user write (or read and write) entries, as steps.
 std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bool read) {
@@ -141,18 +70,18 @@ std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bo
                                   [&](const OwnerCommands& o) { return o.owner == fix->owner; });
         if (owner == owners.end()) owner = owners.insert(owners.end(), OwnerCommands{fix->owner, {}, 0});
         ++owner->paths;
-        for (const std::string* command : {&fix->chgrp, &fix->chmod, &fix->setGroupId, &fix->setfacl}) {
-            if (command->empty()) continue;
+        for (const auto& [command, first] : FixCommands(*fix)) {
             auto it = std::find_if(owner->commands.begin(), owner->commands.end(),
-                                   [&](const auto& c) { return c.first == *command; });
+                                   [&](const auto& c) { return c.first == command; });
             if (it == owner->commands.end())
                 // A change of group goes before any change of mode.
-                it = owner->commands.insert(
-                    command == &fix->chgrp ? owner->commands.begin() : owner->commands.end(), {*command, {}});
+                it = owner->commands.insert(first ? owner->commands.begin() : owner->commands.end(),
+                                            {command, {}});
             it->second.push_back(ShellQuoted(path));
         }
-        if (!fix->folderCommand.empty())
-            AddOnce(folderCommands, std::make_pair(fix->folderOwner, fix->folderCommand));
+        if (!fix->folderSetGid.empty())
+            AddOnce(folderCommands,
+                    std::make_pair(fix->folderOwner, "chmod g+s " + ShellQuoted(fix->folderSetGid)));
     }
     const std::string may = read ? "read and write" : "write";
     std::vector<CommandStep> steps;
@@ -184,16 +113,6 @@ std::vector<CommandStep> WriteSteps(const std::vector<RefusedEntry>& entries, bo
                              : "the folder's owner " + AccountName(folderOwner) + " or the administrator",
                          "keep the folder's new files in that group", command, false});
     return steps;
-}
-
-// What stands at a path (the program folder's place, which no game file's spot holds), looked at in
-// its folder, opened once. None where nothing stands there.
-std::optional<FoundEntry> EntryAtPath(const std::string& path) {
-    const std::filesystem::path p(path);
-    const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-    const UniqueFd folderFd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folderFd) return std::nullopt;
-    return FoundEntryAt(folderFd.get(), p.filename().string(), path);
 }
 
 // What removes paths found beside game files, as steps.
@@ -245,10 +164,6 @@ std::vector<CommandStep> RemoveSteps(const std::vector<FoundEntry>& entries) {
     return steps;
 }
 
-}  // namespace
-
-namespace {
-
 // A step for one thing's owner: this user where self, else its owner, whom the administrator may
 // stand in for.
 CommandStep OwnersStep(bool self, uid_t owner, std::string what, std::string command) {
@@ -273,11 +188,9 @@ std::vector<CommandStep> CloseSteps(const std::vector<OpenFolder>& folders) {
     return steps;
 }
 
-}  // namespace
-
-namespace {
 // The words that lead the command a message ends with.
 constexpr std::string_view kCommandLead = " with: ";
+
 }  // namespace
 
 size_t CommandStart(const std::string& line) {
@@ -314,62 +227,22 @@ std::string SaidWayOut(const std::vector<WayOut>& ways) {
     return said;
 }
 
-void WriteAdvice::Add(const WriteAdvice& other) {
-    said = said || other.said;
-    read = read || other.read;
-    for (const RefusedEntry& entry : other.commandFor) AddOnce(commandFor, entry);
-    for (const FoundEntry& entry : other.removeFor) AddOnce(removeFor, entry);
-    for (const WayOut& way : other.waysOut) AddOnce(waysOut, way);
-    for (const std::string& path : other.fullFor) AddOnce(fullFor, path);
-    for (const OpenFolder& folder : other.closeFor) AddOnce(closeFor, folder);
-}
-
-std::string WriteAdvice::Command() const {
-    std::vector<CommandStep> steps = WriteSteps(commandFor, read);
-    for (CommandStep& step : RemoveSteps(removeFor)) steps.push_back(std::move(step));
+std::string SaidWayOut(const WriteAdvice& advice) {
+    std::vector<CommandStep> steps = WriteSteps(advice.commandFor, advice.read);
+    for (CommandStep& step : RemoveSteps(advice.removeFor)) steps.push_back(std::move(step));
     // A full disk: what takes the room in the folder, largest last, for the teacher to judge; every
     // entry of it, hidden ones too (a save's own copies are), which a shell's * would leave out.
-    for (const std::string& folder : fullFor)
+    for (const std::string& folder : advice.fullFor)
         steps.push_back({kSelf, "this user", "see what fills the folder",
                          "du -ah -d 1 " + ShellQuoted(folder) + " | sort -h", false});
     // A folder every account may write, closed to accounts outside the class, after what is removed.
-    for (CommandStep& step : CloseSteps(closeFor)) steps.push_back(std::move(step));
-    for (const WayOut& way : waysOut) steps.push_back(way);
+    for (CommandStep& step : CloseSteps(advice.closeFor)) steps.push_back(std::move(step));
+    for (const WayOut& way : advice.waysOut) steps.push_back(way);
     return SaidWayOut(steps);
-}
-
-void WriteAdvice::Remove(int folderFd, const std::string& name, const std::string& shown) {
-    if (std::optional<FoundEntry> entry = FoundEntryAt(folderFd, name, shown)) AddOnce(removeFor, *entry);
-}
-
-std::optional<FoundEntry> FoundEntryAt(int folderFd, const std::string& name, const std::string& shown) {
-    struct stat st {};
-    if (folderFd < 0 || name.empty() || ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    FoundEntry entry;
-    entry.path = shown;
-    entry.owner = st.st_uid;
-    entry.folder = S_ISDIR(st.st_mode);
-    entry.mayRemove = MayRemoveIn(folderFd, name);
-    if (entry.folder) {
-        const UniqueFd fd(::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        std::vector<std::string> names;
-        entry.emptyFolder = fd && ListFolderAt(fd.get(), &names) &&
-                            std::all_of(names.begin(), names.end(),
-                                        [](const std::string& n) { return n == "." || n == ".."; });
-    }
-    return entry;
 }
 
 std::string RemoveCommandAdvice(const std::vector<FoundEntry>& entries) {
     return SaidWayOut(RemoveSteps(entries));
-}
-
-std::string MoveAsideCommandAdvice(const std::string& path) {
-    const std::optional<FoundEntry> entry = EntryAtPath(path);
-    if (!entry) return "";
-    return SaidWayOut({OwnersStep(entry->mayRemove, entry->owner, "move it out of the way",
-                                  "mv -n " + ShellQuoted(path) + " " + ShellQuoted(path + ".moved"))});
 }
 
 }  // namespace tlx

@@ -1,0 +1,142 @@
+// What the file layer found when it refused something or has something to tell, as values: the file
+// or folder, whose it is, its mode, the access-list entry that stops this user, the free room. The
+// layer above puts them into words (TellFileLayerWords); nothing here is a sentence.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "filesafety/class_folder.h"
+#include "filesafety/write_advice.h"
+
+namespace tlx {
+
+// What stood at an entry when it was looked at (through the folder held, no link followed).
+struct EntryStatus {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    bool thisUserInGroup = false;  // this user is in its group
+};
+EntryStatus StatusOf(const struct stat& st);
+
+// This user may not make or replace a file in folder (the system said err): a folder of another
+// user, a read-only disk, or a disk with no room left.
+struct FolderRefused {
+    int err = 0;
+    std::string folder;  // its path, the words
+    // A full disk (ENOSPC, EDQUOT): the room left, where it could be told.
+    std::optional<unsigned long long> freeBytes;
+    bool programFolder = false;          // the folder held is the program folder
+    bool fixed = false;                  // a command of the owner's or the administrator's lets this user in
+    std::string joinGroup;               // only the administrator can let this user in, by this group
+    bool ownReadOnly = false;            // this user's own folder, its owner's write bit taken off
+    std::optional<EntryStatus> held;     // the folder's owner, group and mode, where an entry stops
+    std::optional<AccessListStop> stop;  // the entry of its access list that stops this user
+};
+
+// A file in a folder that may be written, which forWhom ("this user", "everyone") may not write.
+struct FileRefused {
+    std::string forWhom;
+    std::string file;     // the file, where known: the words
+    bool linked = false;  // reached through this user's link, which shows nothing of it
+    bool unreadable = false;
+    std::optional<EntryStatus> status;   // another account's file: its owner, group and mode
+    std::optional<AccessListStop> stop;  // the entry of its access list that stops this user
+};
+
+// The program folder could not be made at path: the nearest folder above it that stands (above),
+// where it keeps this user out, with its owner and the command that lets this user in (letIn).
+struct FolderNotMade {
+    std::string path;
+    bool aboveRefuses = false;
+    std::string above;
+    uid_t aboveOwner = 0;
+    WriteAdvice letIn;
+};
+
+// Something stands where a folder should be: the command moves it aside.
+struct StandsInTheWay {
+    FoundEntry entry;
+};
+
+// A folder every account may make files in (its mode), where an outsider's file was found.
+struct OpenToEveryone {
+    std::string folder;
+    mode_t mode = 0;
+};
+
+// A report's file made by an account outside the class of its folder, not written into.
+struct OutsidersReport {
+    std::string file;
+    uid_t maker = 0;
+    std::string folder;
+    gid_t folderGroup = 0;
+    std::optional<OpenToEveryone> open;
+};
+
+// While a save was under way another account gave the name of its made file to another file
+// (found: how what stands there now is named, empty where nothing does).
+struct NameTakenDuringSave {
+    std::string file;
+    std::string found;
+};
+
+// The copy a save in place keeps has no place: found names what stands at its names.
+struct CopyHasNoPlace {
+    std::string file;
+    std::vector<std::string> found;
+};
+
+// A save cut off, and what finishing it found.
+struct CutOffSave {
+    enum Kind {
+        kMissing,      // the file is missing since
+        kChanged,      // the file was changed since and kept as it is
+        kNotFinished,  // the save could not be finished (err): the file reads as copy holds it
+    };
+    Kind kind = kMissing;
+    std::string file;
+    std::string aside;  // kMissing, kChanged: where what the save held is kept, or
+    std::string copy;   // the copy that still holds it (why it could not be kept aside: why)
+    std::string why;
+    int err = 0;
+    bool refused = false;  // kNotFinished: this user may not write the file
+};
+
+// Entries at the names of a file's copies that are no copies to trust: found names one alone;
+// several of one kind (what: "file", "link") and owner are counted, the first two named.
+struct UntrustedCopies {
+    std::string file;
+    std::string found;
+    size_t count = 1;
+    std::string what;
+    uid_t owner = 0;
+    std::vector<std::string> first;
+};
+
+// A colleague's word, left beside file, that this user's cut-off save of it was kept in kept.
+struct KeptAsideWord {
+    uid_t colleague = 0;
+    std::string file;
+    std::string kept;
+};
+
+// A file that stands but could not be read for a write in place, the system giving no reason.
+struct NotRead {};
+
+using FileFact =
+    std::variant<FolderRefused, FileRefused, FolderNotMade, StandsInTheWay, OpenToEveryone, OutsidersReport,
+                 NameTakenDuringSave, CopyHasNoPlace, CutOffSave, UntrustedCopies, KeptAsideWord, NotRead>;
+
+// The words of a fact, as the layer above says them; set once, at the start of the process.
+using FileFactWords = std::string (*)(const FileFact& fact);
+void TellFileLayerWords(FileFactWords words);
+// The fact in words; empty where no layer above has told the words.
+std::string Said(const FileFact& fact);
+
+}  // namespace tlx
