@@ -53,7 +53,7 @@ std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, c
         }
         if (!S_ISREG(st.st_mode) || noRegularFile || err == ELOOP) {
             refusal->kind = LockRefusal::kNoLockFile;
-            advice->Remove(spot.FolderFd(), name, key);
+            advice->LearnInTheWay(spot.FolderFd(), name, key);
             return "its lock file " + FoundFileText(spot.FolderFd(), name, key) +
                    " is no lock file this program made, and no save of the file may be locked while it "
                    "stands there" +
@@ -69,7 +69,7 @@ std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, c
             // Removing it helps only where this user may write the folder; elsewhere the folder
             // is what stops every save.
             const std::string said = FolderWriteAdvice(err, spot.FolderFd(), folder, advice);
-            if (said.empty()) advice->Remove(spot.FolderFd(), name, key);
+            if (said.empty()) advice->LearnInTheWay(spot.FolderFd(), name, key);
             return std::string(std::strerror(err)) + ": its lock file " +
                    FoundFileText(spot.FolderFd(), name, key) + " may not be opened by this user" +
                    (said.empty() ? kLockFileAdvice : said);

@@ -80,7 +80,7 @@ std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
             return "";
         if (advice) {
             advice->said = true;
-            advice->Remove(spot.FolderFd(), spot.name, place.real.string());
+            advice->LearnInTheWay(spot.FolderFd(), spot.name, place.real.string());
         }
         return FoundFileText(spot.FolderFd(), spot.name, place.real.string()) +
                " stands where the file should be, and is no file: nothing was read from it or written to it";

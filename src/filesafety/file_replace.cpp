@@ -81,7 +81,7 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     if (found && S_ISDIR(there.st_mode)) {
         advice->said = true;
         // Named with its owner and the command that removes it, as anything else in the way is.
-        advice->Remove(spot.FolderFd(), spot.name, target.string());
+        advice->LearnInTheWay(spot.FolderFd(), spot.name, target.string());
         return std::string("a folder of that name stands where the file should be") + kLockFolderAdvice;
     }
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would

@@ -217,8 +217,7 @@ bool WithinLinksReach(int fd, int linkFolderFd) {
     if (AtOrBelow(fd, linkFolderFd)) return true;
     const std::string told = ToldProgramFolder();
     if (told.empty()) return false;
-    UniqueFd home = HeldProgramFolder(told);
-    if (!home) home = UniqueFd(::open(told.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd home = ProgramFolderNow(told);
     return home && AtOrBelow(fd, home.get());
 }
 

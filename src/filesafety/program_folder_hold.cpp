@@ -90,6 +90,12 @@ UniqueFd HeldProgramFolder(const std::string& path) {
     return UniqueFd(::fcntl(held.fd.get(), F_DUPFD_CLOEXEC, 0));
 }
 
+UniqueFd ProgramFolderNow(const std::string& path) {
+    UniqueFd fd = HeldProgramFolder(path);
+    if (!fd && !path.empty()) fd = UniqueFd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return fd;
+}
+
 std::string MovedFolderRefusal(const GameFileSpot& spot) {
     if (spot.FolderFd() < 0) return "";
     return Compared(spot.path, spot.folder.string(), spot.FolderFd());

@@ -22,6 +22,9 @@ void HoldProgramFolder(const std::string& path);
 // program folder as a layer above tells it) and was found; none otherwise (a test's scratch folder
 // that no start held, a folder missing when held that no write has found since).
 UniqueFd HeldProgramFolder(const std::string& path);
+// The program folder at path as the start holds it; only where no start held it (a test's scratch
+// folder) is it opened at its path. None where neither finds it.
+UniqueFd ProgramFolderNow(const std::string& path);
 
 // Why a write into the file at spot is refused: its folder's path is the held folder's and the
 // folder the walk reached is another one. Empty where it is the held folder, where no hold names

@@ -16,6 +16,7 @@
 #include "filesafety/file_facts.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/program_folder.h"
+#include "filesafety/program_folder_hold.h"
 #include "filesafety/told_from_above.h"
 #include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
@@ -92,10 +93,13 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
     if (folderFd >= 0 && ::faccessat(folderFd, ".", W_OK, 0) == 0) return "";
     struct stat held {};
     if (folderFd >= 0) (void)::fstat(folderFd, &held);
-    // Whether the folder is the program folder is asked of the folder held, not of its name.
+    // Whether the folder is the program folder is asked of the folder held and the program folder
+    // the start holds, not of their names; only one no start held (a test's scratch folder) is
+    // looked up at its path.
     if (const std::string home = ToldProgramFolder(); !home.empty() && folderFd >= 0) {
+        const UniqueFd homeFd = ProgramFolderNow(home);
         struct stat there {};
-        fact.programFolder = ::stat(home.c_str(), &there) == 0 && held.st_ino != 0 &&
+        fact.programFolder = homeFd && ::fstat(homeFd.get(), &there) == 0 && held.st_ino != 0 &&
                              held.st_dev == there.st_dev && held.st_ino == there.st_ino;
     }
     if (advice) {
@@ -143,9 +147,9 @@ std::string MakeFolderAdvice(int err, const std::string& path) {
         if (!folderFd) {
             AddOnce(fact.letIn.commandFor, RefusedEntry{fact.above, std::nullopt});
         } else if (name.empty() || name == "." || name == "..") {
-            const UniqueFd fd(name.empty() ? ::fcntl(folderFd.get(), F_DUPFD_CLOEXEC, 0)
-                                           : ::openat(folderFd.get(), name.c_str(),
-                                                      O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            const UniqueFd fd(name.empty()
+                                  ? ::fcntl(folderFd.get(), F_DUPFD_CLOEXEC, 0)
+                                  : ::openat(folderFd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
             if (fd)
                 fact.letIn.LearnUnwritable(fd.get(), "", fact.above);
             else

@@ -102,13 +102,6 @@ struct WriteAdvice {
     // Learns of the entry of that name in the folder open at folderFd, as it stands there now, to be
     // removed; shown is its path, the words. Nothing where nothing stands there.
     void LearnInTheWay(int folderFd, const std::string& name, const std::string& shown);
-    // The old names of the two above, for the files of the lock and the read that still call them.
-    void Write(int folderFd, const std::string& name, const std::string& shown) {
-        LearnUnwritable(folderFd, name, shown);
-    }
-    void Remove(int folderFd, const std::string& name, const std::string& shown) {
-        LearnInTheWay(folderFd, name, shown);
-    }
 };
 
 // An outsider's file at the entry name of the folder open at folderFd (whose path is dir; shown is

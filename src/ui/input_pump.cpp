@@ -93,10 +93,12 @@ class HeldInputRelease : public QObject, public QAbstractNativeEventFilter {
 // system gives keys only to the program's own windows: one addressed to a window the program no
 // longer has was typed into a menu that has closed since. The program reads the window system's
 // keys in batches and handles them after: the keys read with the Escape that closes a menu are
-// handled once it has closed, and go to the window too.
-class KeysOfAClosedMenu : public QAbstractNativeEventFilter {
+// handled once it has closed, and go to the window too. The window system's grabs for a menu
+// (the keyboard's going to it and coming back) are kept from the toolkit for the same reason: the
+// window keeps the keyboard.
+class InputOfAClosedMenu : public QAbstractNativeEventFilter {
   public:
-    explicit KeysOfAClosedMenu(xcb_connection_t* connection) {
+    explicit InputOfAClosedMenu(xcb_connection_t* connection) {
         if (connection) escapes_ = EscapeKeyCodes(connection);
     }
 
@@ -210,10 +212,10 @@ HeldInputRelease* Release() {
 }  // namespace
 
 void GiveKeysOfClosedMenusToTheirWindow() {
-    static KeysOfAClosedMenu* filter = nullptr;
+    static InputOfAClosedMenu* filter = nullptr;
     if (filter) return;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    filter = new KeysOfAClosedMenu(x11 ? x11->connection() : nullptr);
+    filter = new InputOfAClosedMenu(x11 ? x11->connection() : nullptr);
     QCoreApplication::instance()->installNativeEventFilter(filter);
 }
 

@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
@@ -212,19 +211,6 @@ std::string OptionsSaveSaid(const test::FixtureGame& game, const std::string& pr
                : message;
 }
 
-// Gives path the access list of entries (tag, perm, id), as setfacl would set it.
-bool SetAccessList(const fs::path& path, const std::vector<std::array<uint32_t, 3>>& entries) {
-    std::string bytes(4, '\0');
-    bytes[0] = 2;  // the list's version
-    for (const auto& [tag, perm, id] : entries) {
-        const uint16_t t = static_cast<uint16_t>(tag), p = static_cast<uint16_t>(perm);
-        bytes.append(reinterpret_cast<const char*>(&t), 2);
-        bytes.append(reinterpret_cast<const char*>(&p), 2);
-        bytes.append(reinterpret_cast<const char*>(&id), 4);
-    }
-    return ::setxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0;
-}
-
 // Where a window that writes is refused: the decision form's save, Set Options' save, or a print of
 // the reports of the Run made in ran (as root, before the folder was shut); "saved" (the reports
 // written) or what it says, as this user, with the program folder the class folder.
@@ -332,7 +318,7 @@ TEST(RefusalCommandTest, AnAccessListsEntryIsToldWithTheSetfaclThatMendsIt) {
             LeaveGame(game, {c.owner, t.classGroup, 02775}, {c.owner, t.classGroup, 0664},
                       {c.owner, t.classGroup, 0664});
             const fs::path listed = c.folder ? folder : fs::path(game.DecisionFile());
-            ASSERT_TRUE(SetAccessList(listed, c.list)) << "the file system keeps no access lists";
+            ASSERT_TRUE(test::SetAccessList(listed, c.list)) << "the file system keeps no access lists";
             std::string said;
             ASSERT_TRUE(test::AsUser(
                 t.b, folder.parent_path(), [&] { return WindowSaid(window, game, ran); }, &said));
@@ -411,13 +397,13 @@ TEST(RefusalCommandTest, AReadKeptOutByAnAccessListNamesItsEntry) {
         const fs::path listed = c.listed == kFolder     ? folder
                                 : c.listed == kSettings ? fs::path(game.SettingsFile())
                                                         : fs::path(game.DecisionFile());
-        ASSERT_TRUE(SetAccessList(listed, c.listed == kFolder
-                                              ? std::vector<std::array<uint32_t, 3>>{{kUserObj, 7, kNone},
-                                                                                     {kUser, 0, b},
-                                                                                     {kGroupObj, 7, kNone},
-                                                                                     {kMask, 7, kNone},
-                                                                                     {kOther, 5, kNone}}
-                                              : fileList))
+        ASSERT_TRUE(test::SetAccessList(
+            listed, c.listed == kFolder ? std::vector<std::array<uint32_t, 3>>{{kUserObj, 7, kNone},
+                                                                               {kUser, 0, b},
+                                                                               {kGroupObj, 7, kNone},
+                                                                               {kMask, 7, kNone},
+                                                                               {kOther, 5, kNone}}
+                                        : fileList))
             << "the file system keeps no access lists";
         std::string said;
         ASSERT_TRUE(test::AsUser(

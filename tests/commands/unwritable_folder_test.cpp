@@ -2,8 +2,11 @@
 // command that writes into it tells the reason the system gave and what to do, never another
 // reason met on the way.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -61,13 +64,45 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Runs attempt as test::AsAnotherUser does, and tells whether the account it ran as owns folder:
+// where the test's temporary folder lets no other account pass, that account is this one without
+// its privileges, and the folder is its own made read-only, not a colleague's.
+::testing::AssertionResult AsReaderOf(const std::filesystem::path& folder,
+                                      const std::function<std::string()>& attempt, std::string* said,
+                                      bool* own) {
+    std::string text;
+    ::testing::AssertionResult ran = test::AsAnotherUser(
+        folder,
+        [&] {
+            struct stat st {};
+            const bool mine = ::stat(folder.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+            return std::string(mine ? "1" : "0") + attempt();
+        },
+        &text);
+    if (ran && !text.empty()) {
+        *own = text[0] == '1';
+        *said = text.substr(1);
+    }
+    return ran;
+}
+
+// What the line says of the folder: a colleague's is left for a folder of this user's own; this
+// user's own made read-only gets its write permission back, by the command that ends the line.
+std::string FolderAdvice(const std::filesystem::path& folder, bool own) {
+    return "this user may not write in the folder " + folder.string() +
+           (own ? ": its owner, this user, may not write it"
+                : ": start the program with TELLERIX_HOME naming a folder this user may write");
+}
+
 // The reason a refused write gives in the program folder: the system's first, then what to do,
 // once, and no other advice (a general one after it would be the last thing read).
 void ExpectToldAsRefused(const std::string& said, const std::filesystem::path& folder,
-                         const std::string& route) {
+                         const std::string& route, bool own, bool commandLast = true) {
     const size_t reason = said.find("Permission denied");
-    const std::string advice = "this user may not write in the folder " + folder.string() +
-                               ": start the program with TELLERIX_HOME naming a folder this user may write";
+    const std::string advice = FolderAdvice(folder, own);
+    if (own && commandLast) {
+        EXPECT_TRUE(said.ends_with("with: chmod u+w " + folder.string())) << route << ": " << said;
+    }
     const size_t advised = said.find(advice);
     EXPECT_NE(reason, std::string::npos) << route << ": " << said;
     ASSERT_NE(advised, std::string::npos) << route << ": " << said;
@@ -83,7 +118,8 @@ void ExpectToldAsRefused(const std::string& said, const std::filesystem::path& f
 TEST(UnwritableFolderTest, FirstStartTellsTheFolderCannotBeWritten) {
     const auto folder = test::ScratchDir("unwritable_first_start");
     std::string said;
-    ASSERT_TRUE(test::AsAnotherUser(
+    bool own = false;
+    ASSERT_TRUE(AsReaderOf(
         folder,
         [&] {
             Program p(folder);
@@ -91,15 +127,16 @@ TEST(UnwritableFolderTest, FirstStartTellsTheFolderCannotBeWritten) {
             return p.commands.View().status + "\n" + std::to_string(p.host.optionDialogs) + "\n" +
                    std::to_string(p.commands.View().games.size());
         },
-        &said));
+        &said, &own));
     const std::vector<std::string> lines = Lines(said);
     ASSERT_EQ(lines.size(), 3u) << said;
-    EXPECT_EQ(lines[0], "No new game: the settings file " + (folder / "GAMEINI.TLX").string() +
-                            " could not be written (Permission denied: its lock file " +
-                            (folder / ".GAMEINI.TLX.lock").string() +
-                            " could not be made; this user may not write in the folder " + folder.string() +
-                            ": start the program with TELLERIX_HOME naming a folder this user may write)");
-    ExpectToldAsRefused(lines[0], folder, "first start");
+    EXPECT_EQ(lines[0],
+              "No new game: the settings file " + (folder / "GAMEINI.TLX").string() +
+                  " could not be written (Permission denied: its lock file " +
+                  (folder / ".GAMEINI.TLX.lock").string() + " could not be made; " +
+                  FolderAdvice(folder, own) + ")" +
+                  (own ? "; this user can make it writable again with: chmod u+w " + folder.string() : ""));
+    ExpectToldAsRefused(lines[0], folder, "first start", own);
     EXPECT_EQ(lines[1], "0");  // no options dialog of a game that was not made
     EXPECT_EQ(lines[2], "0");
     EXPECT_TRUE(std::filesystem::is_empty(folder));
@@ -119,7 +156,8 @@ TEST(UnwritableFolderTest, EveryWriteIntoAClassFolderTellsWhatToDo) {
     };
     const std::vector<std::string> before = entries();
     std::string said;
-    ASSERT_TRUE(test::AsAnotherUser(
+    bool own = false;
+    ASSERT_TRUE(AsReaderOf(
         folder,
         [&] {
             Program p(folder);
@@ -143,11 +181,12 @@ TEST(UnwritableFolderTest, EveryWriteIntoAClassFolderTellsWhatToDo) {
             out += error + "\n";
             return out;
         },
-        &said));
+        &said, &own));
     const std::vector<std::string> lines = Lines(said);
     ASSERT_EQ(lines.size(), 4u) << said;
     const char* routes[] = {"New Game", "the Run's quarter", "a decision save", "a report file"};
-    for (size_t i = 0; i < lines.size(); ++i) ExpectToldAsRefused(lines[i], folder, routes[i]);
+    // The save and the report file are refused to a caller that says the command itself.
+    for (size_t i = 0; i < lines.size(); ++i) ExpectToldAsRefused(lines[i], folder, routes[i], own, i < 2);
     EXPECT_EQ(entries(), before);
 }
 
@@ -161,7 +200,8 @@ TEST(UnwritableFolderTest, DefaultsThatCannotBeWrittenBackAreToldOnceWithWhatToD
     const std::filesystem::path folder = game.Folder();
     const std::string before = test::ReadAll(folder / "GAMEINI.TLX");
     std::string said;
-    ASSERT_TRUE(test::AsAnotherUser(
+    bool own = false;
+    ASSERT_TRUE(AsReaderOf(
         folder,
         [&] {
             Program p(folder);
@@ -176,23 +216,26 @@ TEST(UnwritableFolderTest, DefaultsThatCannotBeWrittenBackAreToldOnceWithWhatToD
             out += p.commands.View().status + "\n";
             return out;
         },
-        &said));
+        &said, &own));
     const std::vector<std::string> lines = Lines(said);
     ASSERT_EQ(lines.size(), 4u) << said;
     const std::string told =
         "efaults of game 01 not saved (printdate=Y, OneCopyPerPlayer=Y): could not write the "
         "settings file " +
-        (folder / "GAMEINI.TLX").string() + " (Permission denied; this user may not write in the folder " +
-        folder.string() + ": start the program with TELLERIX_HOME naming a folder this user may write)";
+        (folder / "GAMEINI.TLX").string() + " (Permission denied; " + FolderAdvice(folder, own) + ")";
     const char* routes[] = {"start-up", "choosing the game", "Set Options", "Enter Decisions"};
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(routes[i]);
-        ExpectToldAsRefused(lines[i], folder, routes[i]);
+        ExpectToldAsRefused(lines[i], folder, routes[i], own);
         const size_t at = lines[i].find(told);
         ASSERT_NE(at, std::string::npos) << lines[i];
         // Only a note of another matter may follow: the reason printing is off.
         const std::string after = lines[i].substr(at + told.size());
-        EXPECT_TRUE(after.empty() || after.starts_with("; Print Reports waits for a run")) << lines[i];
+        const std::string command =
+            own ? "; this user can make it writable again with: chmod u+w " + folder.string() : "";
+        EXPECT_TRUE(after == command ||
+                    (after.starts_with("; Print Reports waits for a run") && after.ends_with(command)))
+            << lines[i];
     }
     EXPECT_EQ(test::ReadAll(folder / "GAMEINI.TLX"), before);
 }

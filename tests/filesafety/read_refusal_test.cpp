@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
@@ -114,19 +113,6 @@ TEST(ReadRefusalTest, ThisUsersLinkIsFollowedToWhatKeepsThisUserOut) {
     }
 }
 
-// Gives path the access list of entries (tag, perm, id), as setfacl would set it.
-bool SetAccessList(const fs::path& path, const std::vector<std::array<uint32_t, 3>>& entries) {
-    std::string bytes(4, '\0');
-    bytes[0] = 2;  // the list's version
-    for (const auto& [tag, perm, id] : entries) {
-        const uint16_t t = static_cast<uint16_t>(tag), p = static_cast<uint16_t>(perm);
-        bytes.append(reinterpret_cast<const char*>(&t), 2);
-        bytes.append(reinterpret_cast<const char*>(&p), 2);
-        bytes.append(reinterpret_cast<const char*>(&id), 4);
-    }
-    return ::setxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0;
-}
-
 // A colleague's file or folder whose mode lets the class read but whose access list keeps this
 // teacher out: the refusal names the entry or the mask that does (never the mode, which would let
 // the teacher in), and the colleague's setfacl, run as the colleague, lets the same read through.
@@ -176,7 +162,7 @@ TEST(ReadRefusalTest, AReadKeptOutByAnAccessListNamesItsEntry) {
         std::ofstream(file) << "decisions";
         test::Share(file, t.b.uid, t.classGroup, 0664);
         test::Share(folder, t.b.uid, t.classGroup, 02775);
-        ASSERT_TRUE(SetAccessList(c.folder ? folder : file, c.list))
+        ASSERT_TRUE(test::SetAccessList(c.folder ? folder : file, c.list))
             << "the file system keeps no access lists";
         const auto fill = [&](std::string text) {
             for (const auto& [key, value] :

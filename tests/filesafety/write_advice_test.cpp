@@ -171,8 +171,8 @@ TEST(WriteAdviceTest, TheRemovalCommandIsFormedFromWhatStoodThereWhenRefused) {
     const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(dirFd, 0);
     WriteAdvice advice;
-    advice.Remove(dirFd, planted.filename().string(), planted.string());
-    advice.Remove(dirFd, "nothing stands here", (dir / "nothing stands here").string());
+    advice.LearnInTheWay(dirFd, planted.filename().string(), planted.string());
+    advice.LearnInTheWay(dirFd, "nothing stands here", (dir / "nothing stands here").string());
     ::close(dirFd);
     ASSERT_EQ(advice.removeFor.size(), 1u);
     const std::string before = SaidWayOut(advice);

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -601,6 +602,20 @@ inline bool GiveAccessList(const std::filesystem::path& file, uid_t uid) {
            {0x20, 4, kUndefined}}};
     return ::setxattr(file.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0) == 0;
 }
+// Gives path the access list of entries (tag, perm, id), as setfacl would set it.
+inline bool SetAccessList(const std::filesystem::path& path,
+                          const std::vector<std::array<uint32_t, 3>>& entries) {
+    std::string bytes(4, '\0');
+    bytes[0] = 2;  // the list's version
+    for (const auto& [tag, perm, id] : entries) {
+        const uint16_t t = static_cast<uint16_t>(tag), p = static_cast<uint16_t>(perm);
+        bytes.append(reinterpret_cast<const char*>(&t), 2);
+        bytes.append(reinterpret_cast<const char*>(&p), 2);
+        bytes.append(reinterpret_cast<const char*>(&id), 4);
+    }
+    return ::setxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0;
+}
+
 inline bool HasAccessList(const std::filesystem::path& file) {
     return ::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
 }
