@@ -170,7 +170,7 @@ class CheckLayersTest(unittest.TestCase):
             ("ui/options.cpp", "    chooser->open();", None),
             ("ui/options.cpp", "    Reports::open(path);\n    reports.stat(x);", None),
             ("ui/options.cpp", "    bool open(const std::string& name);\n    virtual void open() override;", None),
-            ("ui/options.cpp", "    std::unique_ptr<Job> open(const Spec& s);\n    Reports* open(int n);", None),
+            ("ui/options.cpp", "    std::unique_ptr<Job> open(const Plan& s);\n    Reports* open(int n);", None),
             ("gamefiles/data.cpp", "    ColleaguesLink link;\n    OpenFolderWalked(folder, false, &link);", None),
             ("gamefiles/data.cpp", "    bool exists = spot.exists;\n    if (spot.exists) return;", None),
             ("gamefiles/data.cpp", "    Spot(const Spot& other)\n      : exists(other.exists),\n      open(false) {}", None),

@@ -95,7 +95,7 @@ TEST(QuarterNotEnteredTest, AQuarterAfterTheLastRunThatACutTookIsToldWithEnterDe
 // A game run to 3.4 whose file was cut at the end of 3.1: the line after a Run of 3.1 and after its
 // print, and the start after them, name 3.1 as the last quarter that can run and 3.2 to 3.4 as lost,
 // with the way back, and never send the teacher on to 4.1, whose Run would fail.
-TEST(QuarterNotEnteredTest, TheLineAfterARunAndAPrintNamesTheLastQuarterThatCanRunAndTheQuartersLost) {
+TEST(QuarterNotEnteredTest, TheLineAfterARunAndAPrintNamesTheLastQuarterThatCanRunAndTheQuartersACutTook) {
     test::FixtureGame game("cut_at_quarter_end",
                            {.banks = 2, .currentCycle = 13, .decidedThrough = 12, .highCycle = 12});
     std::filesystem::resize_file(game.DecisionFile(), 49920);  // the end of 3.1

@@ -52,20 +52,26 @@ std::string StartupSaid(const fs::path& folder) {
     return "games=" + std::to_string(p.commands.View().games.size()) + "| " + p.commands.View().status;
 }
 
-// A decision read and a changed save, as the decision form does them: what went wrong, with the
-// command last, or "saved".
-std::string DecisionSaveSaid(const fs::path& folder) {
+// A decision read and a changed save, as the decision form does them, with whatever between does
+// to the files between the two (empty where it did nothing): what went wrong, with the command
+// last, or "saved".
+std::string DecisionSaveSaidAround(const fs::path& folder, const std::function<std::string()>& between) {
     test::Program p(folder);
     p.commands.Startup();
     GameState& gs = p.gs;
     ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 1);
     if (!gs.decisionStatus.gdecstatus.empty())
         return gs.decisionStatus.gdecstatus + SaidWayOut(gs.decisionStatus.gdecwriteadvice);
+    if (between)
+        if (const std::string failed = between(); !failed.empty()) return failed;
     DecisionImage base = CopyDecisionImage(gs.decisions);
     gs.decisions.gdecbuf(DecisionBlockStart(2, 3, 1)) = 5;
     if (!SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, 1, base, nullptr))
         return gs.decisionStatus.gdecstatus + SaidWayOut(gs.decisionStatus.gdecwriteadvice);
     return "saved";
+}
+std::string DecisionSaveSaid(const fs::path& folder) {
+    return DecisionSaveSaidAround(folder, {});
 }
 
 // A Run of the game the program has open (the first in the folder's settings file), whose file has
@@ -89,22 +95,12 @@ std::string SaveAcrossAReplacedDataFolder(const fs::path& folder) {
     const fs::path d = folder / "d", away = folder / "d.away", own = folder / "b_own";
     std::error_code ec;
     if (fs::exists(away) && !fs::exists(fs::symlink_status(d))) fs::rename(away, d);
-    test::Program p(folder);
-    p.commands.Startup();
-    GameState& gs = p.gs;
-    ReadDecisionFile(gs.settings, gs.decisions, gs.decisionStatus, 1);
-    if (!gs.decisionStatus.gdecstatus.empty())
-        return gs.decisionStatus.gdecstatus + SaidWayOut(gs.decisionStatus.gdecwriteadvice);
-    if (fs::exists(own)) {
+    return DecisionSaveSaidAround(folder, [&]() -> std::string {
+        if (!fs::exists(own)) return "";
         fs::rename(d, away, ec);
         if (!ec) fs::rename(own, d, ec);
-        if (ec) return "the folders could not be swapped: " + ec.message();
-    }
-    DecisionImage base = CopyDecisionImage(gs.decisions);
-    gs.decisions.gdecbuf(DecisionBlockStart(2, 3, 1)) = 5;
-    if (!SaveChangedDecisionBlocks(gs.settings, gs.decisions, gs.decisionStatus, 1, base, nullptr))
-        return gs.decisionStatus.gdecstatus + SaidWayOut(gs.decisionStatus.gdecwriteadvice);
-    return "saved";
+        return ec ? "the folders could not be swapped: " + ec.message() : "";
+    });
 }
 
 // A Run as the main window starts it, of the game the program opens at the start: its status line.
