@@ -245,8 +245,7 @@ std::string WindowSaid(Window window, const test::FixtureGame& game, test::Progr
 TEST(RefusalCommandTest, AnAccessListsEntryIsToldWithTheSetfaclThatMendsIt) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    constexpr uint32_t kNone = 0xffffffff, kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10,
-                       kOther = 0x20;
+    using namespace test::acl;
     const uint32_t b = t.b.uid;
     const std::string a = "its owner tlxteacha or the administrator", root = "the administrator";
     const std::vector<Window> every = {Window::kDecisionForm, Window::kOptions, Window::kPrint};
@@ -348,8 +347,7 @@ TEST(RefusalCommandTest, AnAccessListsEntryIsToldWithTheSetfaclThatMendsIt) {
 TEST(RefusalCommandTest, AReadKeptOutByAnAccessListNamesItsEntry) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    constexpr uint32_t kNone = 0xffffffff, kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10,
-                       kOther = 0x20;
+    using namespace test::acl;
     const uint32_t b = t.b.uid;
     const std::vector<std::array<uint32_t, 3>> fileList = {
         {kUserObj, 6, kNone}, {kUser, 0, b}, {kGroupObj, 6, kNone}, {kMask, 6, kNone}, {kOther, 4, kNone}};

@@ -119,8 +119,7 @@ TEST(ReadRefusalTest, ThisUsersLinkIsFollowedToWhatKeepsThisUserOut) {
 TEST(ReadRefusalTest, AReadKeptOutByAnAccessListNamesItsEntry) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
-    constexpr uint32_t kNone = 0xffffffff, kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10,
-                       kOther = 0x20;
+    using namespace test::acl;
     const uint32_t a = t.a.uid;
     struct Case {
         const char* name;

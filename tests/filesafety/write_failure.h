@@ -602,6 +602,12 @@ inline bool GiveAccessList(const std::filesystem::path& file, uid_t uid) {
            {0x20, 4, kUndefined}}};
     return ::setxattr(file.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0) == 0;
 }
+// The tags of an access list's entries, and the id of an entry that names no account.
+namespace acl {
+inline constexpr uint32_t kNone = 0xffffffff, kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10,
+                          kOther = 0x20;
+}  // namespace acl
+
 // Gives path the access list of entries (tag, perm, id), as setfacl would set it.
 inline bool SetAccessList(const std::filesystem::path& path,
                           const std::vector<std::array<uint32_t, 3>>& entries) {
