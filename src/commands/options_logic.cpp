@@ -486,8 +486,9 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
 
 bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
                  GameCatalogue& catalogue, OptionsSession& session, OptionsForm& form, std::string* message,
-                 InPlaceNotes* found) {
+                 InPlaceNotes* found, std::string* command) {
     if (message) message->clear();
+    if (command) command->clear();
     const OptionsSavePlan plan = PlanOptionsSave(session.shown, form);
     if (!plan.refusal.empty()) {
         if (message) *message = plan.refusal;
@@ -498,10 +499,12 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     if (found) found->Add(saved.found);
     if (!saved.saved) {
         // The command that would let this user write the file is said last, where it can be copied.
-        const std::string command = SaidWayOut(saved.advice);
+        std::string alone;
+        const std::string wayOut = SaidWayOut(saved.advice, &alone);
         if (message)
             *message = "Could not write the settings file " + settings.ginifile + " (" + saved.error +
-                       "); nothing was saved" + (command.empty() ? "." : command);
+                       "); nothing was saved" + (wayOut.empty() ? "." : wayOut);
+        if (command) *command = alone;
         return false;
     }
 

@@ -122,9 +122,10 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& for
 // file, every other change is saved, and the session's base moves on so that saving again puts
 // this form's values in. After a write the form's competitive caption names the quarter the file
 // then holds. found, when given, learns what finishing a cut-off save of the file found, saved or
-// not, for the status line of the command that opened the dialog.
+// not, for the status line of the command that opened the dialog. command, when given, is set to
+// the command the message ends with, alone (empty when it gives none), as the message was said.
 bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
                  GameCatalogue& catalogue, OptionsSession& session, OptionsForm& form, std::string* message,
-                 InPlaceNotes* found = nullptr);
+                 InPlaceNotes* found = nullptr, std::string* command = nullptr);
 
 }  // namespace tlx

@@ -92,7 +92,8 @@ class Parms : public QDialog {
     void ShowForm();
     void ShowPrinter();
     // The note beside the buttons: what a new game needs, then the stored values the boxes do
-    // not take, then a pasted line break made a blank.
+    // not take, then a pasted line break made a blank, and last what the last save that did not go
+    // through said, its command (if any) ending the line.
     void ShowLoadNote();
     void CollectForm();
     // A line break pasted into the text box of setting becomes a blank there, and is told.
@@ -125,6 +126,9 @@ class Parms : public QDialog {
     QLabel* loadNote_ = nullptr;
     QString newGameNote_;  // for a game New Game has just made
     QString pastedNote_;   // a line break pasted into a text box, made a blank
+    // What the last save said when it did not go through, kept after its panel is answered until
+    // the next save, and the command it ends with, alone, as the save formed it (empty: none).
+    QString refusal_, refusalCommand_;
     QPushButton *command1_ = nullptr, *command2_ = nullptr;
 };
 
