@@ -74,7 +74,8 @@ class Parms : public QDialog {
     QLabel* fontSizeLabel() const { return defaultFontSize_; }
     // Tells when the font size is larger than the bank pages can print.
     QLabel* fontSizeNote() const { return fontSizeNote_; }
-    // Names the stored values that their boxes do not take, from the moment the dialog opens.
+    // The line beside the buttons: names the stored values that their boxes do not take, from the
+    // moment the dialog opens, and keeps what a save that did not go through said (ShowLoadNote).
     QLabel* loadNote() const { return loadNote_; }
     QPushButton* saveButton() const { return command2_; }
     QPushButton* cancelButton() const { return command1_; }
