@@ -269,7 +269,7 @@ FoundAtName LookAtName(const std::string& path) {
         return found;
     }
     found.there = true;
-    found.text = FoundFileText(end.folderFd.get(), end.name, path);
+    found.file = FoundFileAt(end.folderFd.get(), end.name, path);
     found.believed = S_ISREG(found.st.st_mode) && MadeInTheFoldersClass(found.st.st_uid, end.folderFd.get());
     return found;
 }

@@ -129,7 +129,7 @@ struct FoundAtName {
                          // folder on the way is missing), kColleaguesLink ...; 0 where there
     struct stat st {};   // what stands there (there only)
     bool believed = false;
-    std::string text;  // how it is named to the teacher (FoundFileText), there only
+    FoundFile file;  // whose it is and what it is, to name it to the teacher (there only)
 };
 FoundAtName LookAtName(const std::string& path);
 
