@@ -193,14 +193,10 @@ constexpr std::string_view kCommandLead = " with: ";
 
 }  // namespace
 
-size_t CommandStart(const std::string& line) {
-    const size_t at = line.rfind(kCommandLead);
-    return at == std::string::npos ? at : at + kCommandLead.size();
-}
-
 // The one place a command is put into words. What follows the command (a new login) is said
 // before it, so that nothing stands after the command.
-std::string SaidWayOut(const std::vector<WayOut>& ways) {
+std::string SaidWayOut(const std::vector<WayOut>& ways, std::string* command) {
+    if (command) command->clear();
     if (ways.empty()) return "";
     bool oneActor = true, logInAgain = false;
     std::vector<std::string> whats, commands;
@@ -222,12 +218,13 @@ std::string SaidWayOut(const std::vector<WayOut>& ways) {
     for (size_t i = 0; i < whats.size(); ++i)
         said += (i == 0 ? "" : i + 1 == whats.size() ? " and " : ", ") + whats[i];
     if (logInAgain) said += ", after which this user logs in again,";
-    said += kCommandLead;
-    for (size_t i = 0; i < commands.size(); ++i) said += (i ? " && " : "") + commands[i];
-    return said;
+    std::string line;
+    for (size_t i = 0; i < commands.size(); ++i) line += (i ? " && " : "") + commands[i];
+    if (command) *command = line;
+    return said + std::string(kCommandLead) + line;
 }
 
-std::string SaidWayOut(const WriteAdvice& advice) {
+std::string SaidWayOut(const WriteAdvice& advice, std::string* command) {
     std::vector<CommandStep> steps = WriteSteps(advice.commandFor, advice.read);
     for (CommandStep& step : RemoveSteps(advice.removeFor)) steps.push_back(std::move(step));
     // A full disk: what takes the room in the folder, largest last, for the teacher to judge; every
@@ -242,7 +239,7 @@ std::string SaidWayOut(const WriteAdvice& advice) {
         steps.push_back(
             {kSelf, "this user", "make it writable again", "chmod u+w " + ShellQuoted(folder), false});
     for (const WayOut& way : advice.waysOut) steps.push_back(way);
-    return SaidWayOut(steps);
+    return SaidWayOut(steps, command);
 }
 
 std::string RemoveCommandAdvice(const std::vector<FoundEntry>& entries) {
