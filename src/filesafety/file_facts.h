@@ -41,9 +41,9 @@ struct FolderRefused {
     std::optional<AccessListStop> stop;  // the entry of its access list that stops this user
 };
 
-// A file in a folder that may be written, which forWhom ("this user", "everyone") may not write.
+// A file in a folder that may be written, which forWhom may not write.
 struct FileRefused {
-    std::string forWhom;
+    WriteBarredFor forWhom = WriteBarredFor::kThisUser;
     std::string file;     // the file, where known: the words
     bool linked = false;  // reached through this user's link, which shows nothing of it
     bool unreadable = false;

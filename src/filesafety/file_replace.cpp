@@ -92,11 +92,11 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
         const int err = errno;
         std::string said = FolderWriteAdvice(err, spot.FolderFd(), spot.folder.string(), advice);
         if (said.empty() && (err == EACCES || err == EPERM))
-            said = FileWriteAdvice("this user", &spot, advice);
+            said = FileWriteAdvice(WriteBarredFor::kThisUser, &spot, advice);
         return std::strerror(err) + said;
     }
     if (found && (there.st_mode & 0222) == 0)
-        return std::strerror(EACCES) + FileWriteAdvice("everyone", nullptr, advice);
+        return std::strerror(EACCES) + FileWriteAdvice(WriteBarredFor::kEveryone, nullptr, advice);
     return "";
 }
 

@@ -43,7 +43,7 @@ EntryStatus StatusOf(const struct stat& st) {
     return {st.st_uid, st.st_gid, st.st_mode, InGroup(st.st_gid)};
 }
 
-std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot, WriteAdvice* advice) {
+std::string FileWriteAdvice(WriteBarredFor forWhom, const GameFileSpot* spot, WriteAdvice* advice) {
     if (advice) advice->said = true;
     FileRefused fact;
     fact.forWhom = forWhom;

@@ -123,12 +123,14 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
 // refused with err; the program folder, named by its path, no game file's place): FolderNotMade said.
 std::string MakeFolderAdvice(int err, const std::string& path);
 
-// What to do about a file forWhom ("this user", "everyone") may not write in a folder that may be
-// written: FileRefused said, the file being the one at spot (this user's link within its folder
-// followed), looked at in the spot's folder; none named where spot is null. advice, when given,
-// learns that the text says what to do, and of a colleague's file, which a command may let this user
-// write.
-std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot = nullptr,
+// Whom a file's permissions keep from writing it: this user, or everyone (no write bit is set, which
+// holds for root too).
+enum class WriteBarredFor { kThisUser, kEveryone };
+// What to do about a file that forWhom may not write in a folder that may be written: FileRefused
+// said, the file being the one at spot (this user's link within its folder followed), looked at in
+// the spot's folder; none named where spot is null. advice, when given, learns that the text says
+// what to do, and of a colleague's file, which a command may let this user write.
+std::string FileWriteAdvice(WriteBarredFor forWhom, const GameFileSpot* spot = nullptr,
                             WriteAdvice* advice = nullptr);
 
 // What would let this user write files, for a run that knows which of its files were not written
