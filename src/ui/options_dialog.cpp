@@ -299,8 +299,13 @@ void Parms::ShowLoadNote() {
     if (!form_.loadNote.empty()) text += (text.isEmpty() ? "" : "\n") + Q(form_.loadNote);
     if (!pastedNote_.isEmpty()) text += (text.isEmpty() ? "" : "\n") + pastedNote_;
     // The refusal goes last: its command ends the line, where it is copied from.
-    if (!refusal_.isEmpty()) text += (text.isEmpty() ? "" : "\n") + refusal_;
-    SetStatusCommand(loadNote_, refusal_.isEmpty() ? QString() : refusalCommand_);
+    QString command;
+    if (!refusal_.words.empty()) {
+        const SaidLine refused = SayLine({refusal_});
+        text += (text.isEmpty() ? "" : "\n") + Q(refused.text);
+        command = Q(refused.command);
+    }
+    SetStatusCommand(loadNote_, command);
     ShowStatusText(loadNote_, text, kLoadNoteHeight, kLoadNoteHeight);
 }
 
@@ -370,15 +375,13 @@ void Parms::ShowMessage(const std::string& text) {
 
 bool Parms::Save() {
     CollectForm();
-    std::string message, command;
+    std::string message;
     const bool saved = SaveOptions(gs_.settings, gs_.model, gs_.print, gs_.printer, gs_.catalogue, session_,
-                                   form_, &message, &gs_.fileNotes.finishNotes, &command);
+                                   form_, &message, &gs_.fileNotes.finishNotes, &refusal_);
     // A save names the competitive quarter the file now holds, also when the dialog stays open.
     gcompflagx_->setText(Q(form_.compCaption));
     // What a save that did not go through says stays on the line beside the buttons once its panel
     // is answered, its command with it, for the teacher to read and copy; the next save says anew.
-    refusal_ = saved ? QString() : Q(message);
-    refusalCommand_ = saved ? QString() : Q(command);
     ShowLoadNote();
     if (!saved) ShowMessage(message);
     return saved;

@@ -10,6 +10,7 @@
 
 #include "commands/game_state.h"
 #include "commands/options_logic.h"
+#include "commands/status_line.h"
 #include "state/game_limits.h"
 #include "ui/ui_common.h"
 
@@ -127,9 +128,9 @@ class Parms : public QDialog {
     QLabel* loadNote_ = nullptr;
     QString newGameNote_;  // for a game New Game has just made
     QString pastedNote_;   // a line break pasted into a text box, made a blank
-    // What the last save said when it did not go through, kept after its panel is answered until
-    // the next save, and the command it ends with, alone, as the save formed it (empty: none).
-    QString refusal_, refusalCommand_;
+    // What the last save said when it did not go through (no words: it did), kept after its panel
+    // is answered until the next save, with the advice its command is formed from.
+    LineMessage refusal_;
     QPushButton *command1_ = nullptr, *command2_ = nullptr;
 };
 
