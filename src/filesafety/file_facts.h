@@ -47,6 +47,7 @@ struct FileRefused {
     std::string file;     // the file, where known: the words
     bool linked = false;  // reached through this user's link, which shows nothing of it
     bool unreadable = false;
+    bool ownReadOnly = false;            // this user's own file, its owner's write bit taken off
     std::optional<EntryStatus> status;   // another account's file: its owner, group and mode
     std::optional<AccessListStop> stop;  // the entry of its access list that stops this user
 };

@@ -61,6 +61,12 @@ std::string FileWriteAdvice(WriteBarredFor forWhom, const GameFileSpot* spot, Wr
         fact.status = StatusOf(st);
         fact.stop = AccessListStopFor(::geteuid(), st, fd.get(), kMayWrite);
         if (advice) advice->LearnUnwritable(folderFd, spot->name, fact.file);
+    } else if (found && !fact.unreadable && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
+        // This user's own file, its owner's write bit taken off (to freeze a game, say): the owner
+        // may give it back, and is the one who decides to.
+        fact.status = StatusOf(st);
+        fact.ownReadOnly = true;
+        if (advice) AddOnce(advice->ownReadOnlyFor, fact.file);
     }
     return Said(fact);
 }

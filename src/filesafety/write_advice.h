@@ -86,7 +86,7 @@ struct WriteAdvice {
     std::vector<WayOut> waysOut;
     // Folders on a disk with no room left: the command shows what fills them.
     std::vector<std::string> fullFor;
-    // This user's own folders whose owner's write bit is off: the command gives it back.
+    // This user's own folders and files whose owner's write bit is off: the command gives it back.
     std::vector<std::string> ownReadOnlyFor;
     // Folders every account may write, to be closed to accounts outside the class by their owners.
     std::vector<OpenFolder> closeFor;

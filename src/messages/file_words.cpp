@@ -87,7 +87,8 @@ std::string Words(const FileRefused& f) {
     if (f.status) {
         const EntryStatus& st = *f.status;
         said += " (" + OwnerGroupMode(st) + ": " +
-                (f.stop                 ? AccessListStopText(*f.stop, "write it")
+                (f.ownReadOnly          ? "its owner, this user, may not write it"
+                 : f.stop               ? AccessListStopText(*f.stop, "write it")
                  : !(st.mode & 0222)    ? "no one may write it"
                  : !(st.mode & S_IWGRP) ? "its group may not write it"
                  : !st.thisUserInGroup  ? "this user is not in the group " + GroupName(st.group)
