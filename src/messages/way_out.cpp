@@ -15,6 +15,7 @@
 #include "filesafety/accounts.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_fix.h"
+#include "messages/lock_words.h"
 
 namespace tlx {
 
@@ -200,8 +201,10 @@ size_t CommandStart(const std::string& line) {
 
 // The one place a command is put into words. What follows the command (a new login) is said
 // before it, so that nothing stands after the command.
-std::string SaidWayOut(const std::vector<WayOut>& ways) {
-    if (ways.empty()) return "";
+std::string SaidWayOut(const std::vector<WayOut>& told) {
+    if (told.empty()) return "";
+    std::vector<WayOut> ways;
+    for (const WayOut& way : told) ways.push_back(Worded(way));
     bool oneActor = true, logInAgain = false;
     std::vector<std::string> whats, commands;
     for (const WayOut& way : ways) {
