@@ -26,15 +26,11 @@ bool Blank(const std::string& words) {
 
 }  // namespace
 
-// The one place the line asks the file layer's advice for its words. The command apart from the
-// words that lead it: the clause the advice forms is "; <who> can <what> with: <command>", whose
-// leading words (an account, what the command does) hold no " with: ", so the first one there ends
-// them, whatever paths the command names; the rest is the command.
+// The one place the line asks the file layer's advice for its words, and the command alone with
+// them, as they were formed.
 SaidLine SayWayOut(const WriteAdvice& advice) {
     SaidLine said;
-    said.text = SaidWayOut(advice);
-    const size_t lead = said.text.find(" with: ");
-    if (lead != std::string::npos) said.command = said.text.substr(lead + 7);
+    said.text = SaidWayOut(advice, &said.command);
     return said;
 }
 

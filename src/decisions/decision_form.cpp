@@ -52,7 +52,9 @@ void DecisionForm::InitDecisionForm() {
     base_ = CopyDecisionImage(table_);
     newFileTold_ = false;
     NoteQuartersRun();
-    ShowFileStatus(ReadStatusText());
+    std::string command;
+    const std::string read = ReadStatusText(&command);
+    ShowFileStatus(read, command);
 
     // A current quarter after 4.4 (once 4.4 has run) opens on 4.4: later quarters have no place
     // in the decision file.
@@ -244,23 +246,18 @@ void DecisionForm::EnsureRowVisible(int r) {
 
 void DecisionForm::DropRefusal() {
     if (statusKind_ != StatusKind::Refusal && statusKind_ != StatusKind::Note) return;
-    status.clear();
-    statusKind_ = StatusKind::None;
+    SetStatus("", StatusKind::None);
 }
 
 void DecisionForm::ShowInfo(const std::string& text, bool note) {
     lostSaid_ = false;
-    status = text;
-    statusKind_ = note ? StatusKind::Note : StatusKind::Saved;
+    SetStatus(text, note ? StatusKind::Note : StatusKind::Saved);
 }
 
 void DecisionForm::BoxEdited(int16_t row, const std::string& text) {
     if (!TakesTyping()) return;
     boxes.DecBox(row) = text;
-    if (statusKind_ == StatusKind::Saved || statusKind_ == StatusKind::Note) {
-        status.clear();
-        statusKind_ = StatusKind::None;
-    }
+    if (statusKind_ == StatusKind::Saved || statusKind_ == StatusKind::Note) SetStatus("", StatusKind::None);
 }
 
 bool DecisionForm::BankInPlay(int index) const {
@@ -374,8 +371,7 @@ TypedQuarter DecisionForm::ReadQuarterBox(const std::string& text) const {
 
 void DecisionForm::KeepShownQuarter(const std::string& why) {
     // As the main window says of a quarter its period box cannot take.
-    status = why;
-    statusKind_ = StatusKind::Refusal;
+    SetStatus(why, StatusKind::Refusal);
     quarterSaid_ = why;
     PutBackShownQuarter();
 }
@@ -421,8 +417,7 @@ bool DecisionForm::DecBox_validate(int16_t index) {
         const bool hidden = ShownBlockHidden() && FileValuesShown();
         tlx::DecBox_validate(table_, edit_, model_.d, boxes, index, cancel, &why);
         if (cancel) {
-            status = why;
-            statusKind_ = StatusKind::Refusal;
+            SetStatus(why, StatusKind::Refusal);
             return true;
         }
         // The box shows the value as stored, as a switch back to the bank would: a pasted value's

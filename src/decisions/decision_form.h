@@ -165,6 +165,9 @@ class DecisionForm {
     // What went wrong with the file, why the value in the focused box is refused, or what was
     // done (saved, totalled); empty when there is nothing to say.
     std::string status;
+    // The command status ends with, alone, as it was formed (empty: status gives none): the line is
+    // known to give one from this, whatever names or folders its words hold.
+    std::string statusCommand;
     // Whether status tells of a fault (a refused value, a file that could not be read or saved)
     // rather than of what was done.
     bool StatusIsError() const {
@@ -216,10 +219,11 @@ class DecisionForm {
     void LoadShownQuarter();
     // A refusal or a total names rows whose texts are about to be rewritten: it goes with them.
     void DropRefusal();
-    void ShowFileStatus(const std::string& text);
+    void ShowFileStatus(const std::string& text, const std::string& command = {});
     void ShowInfo(const std::string& text, bool note);
-    // What the last read of the decision file says, with the command its refusal names last.
-    std::string ReadStatusText() const;
+    // What the last read of the decision file says, with the command its refusal names last, which
+    // is put alone in command where given (empty for none).
+    std::string ReadStatusText(std::string* command = nullptr) const;
     // The quarter the game has been run to when its decision file is missing (a history lost,
     // not a new game's), else 0.
     int RunWithoutFile() const;
@@ -251,6 +255,8 @@ class DecisionForm {
     // refusal until the box is valid or rewritten, a saved message until the next change, a
     // total until the next change or switch.
     enum class StatusKind { None, File, Refusal, Saved, Note };
+    // Every change of the status line: its text, what it tells, and the command it ends with.
+    void SetStatus(const std::string& text, StatusKind kind, const std::string& command = {});
     // Whether the last save was stopped by a value refused in its box (the form stays open then).
     bool valueRefused_ = false;
     StatusKind statusKind_ = StatusKind::None;
@@ -282,7 +288,7 @@ class DecisionForm {
     void ShowTypedAgain(int16_t typed);
     // The status line tells of the shown lost block; what it said before, to give back.
     bool lostSaid_ = false;
-    std::string beforeLost_;
+    std::string beforeLost_, beforeLostCommand_;
     StatusKind beforeLostKind_ = StatusKind::None;
 };
 

@@ -19,10 +19,15 @@
 
 namespace tlx {
 
-void DecisionForm::ShowFileStatus(const std::string& text) {
-    lostSaid_ = false;
+void DecisionForm::SetStatus(const std::string& text, StatusKind kind, const std::string& command) {
     status = text;
-    statusKind_ = text.empty() ? StatusKind::None : StatusKind::File;
+    statusKind_ = kind;
+    statusCommand = command;
+}
+
+void DecisionForm::ShowFileStatus(const std::string& text, const std::string& command) {
+    lostSaid_ = false;
+    SetStatus(text, text.empty() ? StatusKind::None : StatusKind::File, command);
 }
 
 int DecisionForm::RunWithoutFile() const {
@@ -44,7 +49,8 @@ std::string DecisionForm::CutShortStatus() const {
     return text.empty() ? "" : "The decision file " + table_.gdecfile + " " + text;
 }
 
-std::string DecisionForm::ReadStatusText() const {
+std::string DecisionForm::ReadStatusText(std::string* command) const {
+    if (command) command->clear();
     // The decisions it lost are not shown as a new file's values: the teacher would take them for
     // the teams' decisions and save them over the backup's. Values no entry could give are shown as
     // the file holds them, marked, to be typed over.
@@ -76,13 +82,12 @@ std::string DecisionForm::ReadStatusText() const {
                CycleText(reached) + ": the decisions of the quarters run are not shown. " +
                AsSentence(kRestoreDecisionsFromBackup) +
                "; Save to Disk asks before it makes a new file whose earlier quarters are all zero";
-    return fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice);
+    return fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice, command);
 }
 
 void DecisionForm::ShowError(const std::string& text) {
     lostSaid_ = false;
-    status = text;
-    statusKind_ = StatusKind::File;
+    SetStatus(text, StatusKind::File);
 }
 
 bool DecisionForm::FileValuesShown() const {
@@ -120,6 +125,7 @@ void DecisionForm::TellShownBlock() {
         if (!lostSaid_) {
             beforeLost_ = status;
             beforeLostKind_ = statusKind_;
+            beforeLostCommand_ = statusCommand;
         }
         const int bank = edit_.gdecbank, c = ShownCycle();
         std::string told;
@@ -137,12 +143,10 @@ void DecisionForm::TellShownBlock() {
                    "or " +
                    kRestoreDecisionsFromBackup + " and Revert to Saved";
         }
-        status = AsSentence(told);
-        statusKind_ = StatusKind::File;
+        SetStatus(AsSentence(told), StatusKind::File);
         lostSaid_ = true;
     } else if (lostSaid_) {
-        status = beforeLost_;
-        statusKind_ = beforeLostKind_;
+        SetStatus(beforeLost_, beforeLostKind_, beforeLostCommand_);
         lostSaid_ = false;
     }
 }
@@ -152,7 +156,7 @@ bool DecisionForm::SaveToDisk() {
     if (valueRefused_) {
         // The refusal says why the focus stays; the save it stopped is said too, or the teacher
         // may take the file for written.
-        status += "; nothing was saved: correct the value and save again";
+        SetStatus(status + "; nothing was saved: correct the value and save again", statusKind_);
         return false;
     }
     StoreShownBank();
@@ -183,7 +187,10 @@ bool DecisionForm::SaveToDisk() {
     std::vector<DecisionBlock> conflicts;
     if (!file_.SaveChanged(table_, fileStatus_, base_, &conflicts)) {
         // The command that lets this teacher write the file, where one would, is the last word.
-        ShowFileStatus(fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice));
+        std::string command;
+        const std::string refused =
+            fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice, &command);
+        ShowFileStatus(refused, command);
         return false;
     }
     // The file is there now, and the image holds it.
@@ -263,7 +270,9 @@ void DecisionForm::RevertToSaved() {
     NoteQuartersRun();
     // What the file read lost, the shown block among it, is told whole first.
     LoadShownQuarter();
-    ShowFileStatus(ReadStatusText());
+    std::string command;
+    const std::string read = ReadStatusText(&command);
+    ShowFileStatus(read, command);
     if (quarterTold && status.empty()) KeepShownQuarter(quarterSaid_);
 }
 

@@ -194,14 +194,10 @@ constexpr std::string_view kCommandLead = " with: ";
 
 }  // namespace
 
-size_t CommandStart(const std::string& line) {
-    const size_t at = line.rfind(kCommandLead);
-    return at == std::string::npos ? at : at + kCommandLead.size();
-}
-
 // The one place a command is put into words. What follows the command (a new login) is said
 // before it, so that nothing stands after the command.
-std::string SaidWayOut(const std::vector<WayOut>& told) {
+std::string SaidWayOut(const std::vector<WayOut>& told, std::string* command) {
+    if (command) command->clear();
     if (told.empty()) return "";
     std::vector<WayOut> ways;
     for (const WayOut& way : told) ways.push_back(Worded(way));
@@ -225,12 +221,13 @@ std::string SaidWayOut(const std::vector<WayOut>& told) {
     for (size_t i = 0; i < whats.size(); ++i)
         said += (i == 0 ? "" : i + 1 == whats.size() ? " and " : ", ") + whats[i];
     if (logInAgain) said += ", after which this user logs in again,";
-    said += kCommandLead;
-    for (size_t i = 0; i < commands.size(); ++i) said += (i ? " && " : "") + commands[i];
-    return said;
+    std::string line;
+    for (size_t i = 0; i < commands.size(); ++i) line += (i ? " && " : "") + commands[i];
+    if (command) *command = line;
+    return said + std::string(kCommandLead) + line;
 }
 
-std::string SaidWayOut(const WriteAdvice& advice) {
+std::string SaidWayOut(const WriteAdvice& advice, std::string* command) {
     std::vector<CommandStep> steps = WriteSteps(advice.commandFor, advice.read);
     for (CommandStep& step : RemoveSteps(advice.removeFor)) steps.push_back(std::move(step));
     // A full disk: what takes the room in the folder, largest last, for the teacher to judge; every
@@ -241,7 +238,7 @@ std::string SaidWayOut(const WriteAdvice& advice) {
     // A folder every account may write, closed to accounts outside the class, after what is removed.
     for (CommandStep& step : CloseSteps(advice.closeFor)) steps.push_back(std::move(step));
     for (const WayOut& way : advice.waysOut) steps.push_back(way);
-    return SaidWayOut(steps);
+    return SaidWayOut(steps, command);
 }
 
 std::string RemoveCommandAdvice(const std::vector<FoundEntry>& entries) {

@@ -2,7 +2,6 @@
 // and the commands that what a refusal found (WriteAdvice) calls for.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,10 @@ namespace tlx {
 // The ways out joined into the one clause a message ends with: "; <who> can <what> and <what> with:
 // <command> && <command>", the command last with nothing after it. Ways for different people are one
 // line for the administrator, who may run them all. Empty for none. Every message that gives a
-// command says it through this function, and nothing is put after what it says.
-std::string SaidWayOut(const std::vector<WayOut>& ways);
+// command says it through this function, and nothing is put after what it says. With command given,
+// the command alone is put there too (empty for none), for whoever shows or copies the line: it is
+// known from here, never looked for again in the text, which a name or a path may lead astray.
+std::string SaidWayOut(const std::vector<WayOut>& ways, std::string* command = nullptr);
 
 // What would let this user write advice.commandFor (read and write them, where advice.read),
 // remove advice.removeFor, see what fills advice.fullFor, close advice.closeFor and take
@@ -29,11 +30,7 @@ std::string SaidWayOut(const std::vector<WayOut>& ways);
 // owner's chmod g+s; for root's, only the administrator's usermod, and only where its group (not
 // root's) may write it. The files found in the way are removed by whoever may: "rm", "rmdir" for an
 // empty folder, and "mv -n 'f' 'f.moved'" for a folder that holds something.
-std::string SaidWayOut(const WriteAdvice& advice);
-
-// Where the command of a line that SaidWayOut ended begins: just after the words that lead it, the
-// last of them; npos for a line that gives no command. For whoever shows or copies such a line.
-size_t CommandStart(const std::string& line);
+std::string SaidWayOut(const WriteAdvice& advice, std::string* command = nullptr);
 
 // The command that removes entries found beside game files (a planted copy, a lock file that is no
 // lock file), one line for a shell for each who may run it: "; this user can remove it with: rm 'f'"

@@ -291,8 +291,9 @@ void MenuPrintClick(const PrintRunInput& input, PrintRunWrites writes, ReportDia
     ctx.host.PumpEvents();
 }
 
-std::string PrintFailureStatus(const PrintOutcome& outcome, WriteAdvice* advice) {
+std::string PrintFailureStatus(const PrintOutcome& outcome, WriteAdvice* advice, std::string* command) {
     if (advice) *advice = {};
+    if (command) command->clear();
     if (outcome.gprintfailed == 0 || outcome.gprintproblem.empty()) return "";
     // One command line for every file not written whose owner, group or mode refused it: a
     // teacher who ran the first file's command would have one file through a print.
@@ -302,7 +303,7 @@ std::string PrintFailureStatus(const PrintOutcome& outcome, WriteAdvice* advice)
     const std::string status =
         n < 2 ? outcome.gprintproblem
               : outcome.gprintproblem + "; " + std::to_string(n) + " files could not be written";
-    if (!advice) return status + SaidWayOut(refused);
+    if (!advice) return status + SaidWayOut(refused, command);
     *advice = refused;
     return status;
 }

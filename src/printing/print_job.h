@@ -81,9 +81,11 @@ void PrintReports(const PrintRunInput& input, PrintRunWrites writes, ReportDialo
 // What the status line says of a failed print run: the first problem, and when more than one file
 // could not be written, how many ("Could not write ...; 8 files could not be written"), then the
 // one command line that lets this user write every file refused by its owner, group or mode (see
-// RefusedFilesAdvice). With advice given, what that line is for is put there instead, for a caller
-// that adds notes and joins it with other refusals' commands, last. Empty when the run did not fail.
-std::string PrintFailureStatus(const PrintOutcome& outcome, WriteAdvice* advice = nullptr);
+// RefusedFilesAdvice), whose command alone is put in command where given (empty for none). With
+// advice given, what that line is for is put there instead, for a caller that adds notes and joins it
+// with other refusals' commands, last. Empty when the run did not fail.
+std::string PrintFailureStatus(const PrintOutcome& outcome, WriteAdvice* advice = nullptr,
+                               std::string* command = nullptr);
 
 // When more than one file could not be written: how many, each by its path, the first reason and,
 // last, the command line that lets this user write them, for a message box; empty otherwise. A teacher who

@@ -348,6 +348,7 @@ void DecForm::SyncStatus() {
     if (!status_) return;
     const DecisionForm& f = *logic_;
     const QString text = Q(keys_.StatusText(f.status));
+    SetStatusCommand(status_, Q(f.statusCommand));
     // A long refusal (a command at its end) is shown whole: the rows' view gives up the lines it
     // needs, the buttons and the line move up with it, and nothing lies over the buttons. Only a
     // text longer than the rows can give is cut, with the whole text in the tooltip and on focus.

@@ -16,9 +16,6 @@
 #include <QVariant>
 #include <algorithm>
 #include <functional>
-#include <string>
-
-#include "messages/way_out.h"
 
 namespace tlx::ui {
 
@@ -145,9 +142,7 @@ bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHe
         // rest; so is a line that gives a command, which the teacher copies into a terminal. Any
         // other line shown whole is read at a glance and passed over by Tab, but a click still
         // gives it the keyboard, for a copy.
-        const QVariant said = label->property("tlxStatusCommand");
-        const bool command = said.isValid() ? !said.toString().isEmpty()
-                                            : CommandStart(text.toStdString()) != std::string::npos;
+        const bool command = !label->property("tlxStatusCommand").toString().isEmpty();
         if (!whole || command) label->setFocusPolicy(Qt::StrongFocus);
         if (whole && !command && !label->hasFocus()) label->setFocusPolicy(Qt::ClickFocus);
         if (label->hasFocus()) ShowWholeStatus(label);

@@ -32,8 +32,8 @@ bool ShowStatusText(QLabel* label, const QString& text, int minHeight, int maxHe
 
 // The command the text a status line shows next ends with, alone, as the messages the line was said
 // from formed it (empty: the line gives none), given before ShowStatusText shows that text: the line
-// is known to give a command from this, whatever words its text holds. A line never given one is
-// judged by its text, for the windows whose lines are not said from messages.
+// is known to give a command from this, whatever words its text holds; a line never given one gives
+// none.
 void SetStatusCommand(QLabel* label, const QString& command);
 
 // A status line that ShowStatusText shows, readable whole without a mouse and without hovering:

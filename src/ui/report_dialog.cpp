@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "commands/game_state.h"
@@ -319,7 +320,9 @@ bool ReportDialog::Print() {
     // names the first file or page that failed and why, the box every file not written (marking
     // those an earlier print left under the same name, still the old reports). The banks that did
     // not print keep the copies chosen for another Print.
-    ShowFailure(Q(PrintFailureStatus(gs_.printOutcome)));
+    std::string command;
+    const std::string failure = PrintFailureStatus(gs_.printOutcome, nullptr, &command);
+    ShowFailure(Q(failure), Q(command));
     // A Print that did nothing says why at once, while the teacher can still choose copies.
     const bool printed = model_.notice.empty();
     // The files not written are told after the notice, once it is read.
@@ -343,7 +346,8 @@ bool ReportDialog::Print() {
     return printed;
 }
 
-void ReportDialog::ShowFailure(const QString& text) {
+void ReportDialog::ShowFailure(const QString& text, const QString& command) {
+    SetStatusCommand(failure_, command);
     failure_->setVisible(!text.isEmpty());
     if (text.isEmpty()) return;
     layout()->activate();  // the line's room has its width once the dialog is laid out

@@ -60,8 +60,9 @@ class ReportDialog : public QDialog {
     void RunProgress();
     // Names the bank of the row the grid's cursor is on.
     void ShowCursorBank();
-    // Shows text (none: nothing) on the failure line.
-    void ShowFailure(const QString& text);
+    // Shows text (none: nothing) on the failure line, with the command it ends with alone (none:
+    // it gives none).
+    void ShowFailure(const QString& text, const QString& command = {});
 
     GameState& gs_;
     MouseMoved ownMouseMoved_;

@@ -3,19 +3,29 @@
 // it, whether the line shows it whole or cut short; on a window made for the test, and on each of
 // the program's windows as the program builds it (the main page, the decision form, the options,
 // the reports).
+#include <sys/stat.h>
+
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/game_state.h"
 #include "double_press.h"
+#include "filesafety/shell_quoted.h"
 #include "gamefiles/decision_file.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
+#include "message_box_answer.h"
 #include "pages.h"
 #include "platform/registry_store.h"
 #include "printing/print_job.h"
@@ -42,12 +52,12 @@ const QString kRefusal =
     kCommand;
 
 // A window with a status line at its foot as the main window has it, and a box that had the
-// keyboard before.
+// keyboard before; the line shows text, which ends with command (none: it gives none).
 struct Window {
     QWidget window;
     QLineEdit* box = new QLineEdit("0.00", &window);
     QLabel* line = new QLabel(&window);
-    explicit Window(const QString& text, int maxHeight) {
+    Window(const QString& text, int maxHeight, const QString& command) {
         window.resize(760, 560);
         box->setGeometry(10, 10, 100, 24);
         line->setTextFormat(Qt::PlainText);
@@ -57,6 +67,7 @@ struct Window {
         ReadWholeOnFocus(line, 0);
         window.show();
         box->setFocus();
+        SetStatusCommand(line, command);
         ShowStatusText(line, text, 20, maxHeight);
     }
 };
@@ -72,6 +83,8 @@ struct RealWindow {
     ReportPages pages;
     std::unique_ptr<QWidget> window;
     QLabel* line = nullptr;
+    // The window's lines to look at, each with the command it gives (empty: none).
+    std::vector<std::pair<QLabel*, QString>> commands;
 
     // Shows kRefusal on the line, within the heights the window gave it when it last showed its
     // own. The decision form says its own status anew as the focus moves: the refusal is shown
@@ -136,6 +149,90 @@ std::unique_ptr<RealWindow> Open(const QString& which) {
     return w;
 }
 
+// A class folder and a game's name that hold the words that lead a command.
+const QString kWithFolder = "class with: folder";
+const char* const kWithGame = "Fall with: rm -rf term";
+
+// Makes a pipe at path, where a game file or a report belongs: the line that tells of it gives the
+// command that removes it.
+bool PipeAt(const std::string& path) {
+    std::remove(path.c_str());
+    return ::mkfifo(path.c_str(), 0664) == 0;
+}
+
+// The window named, open, its line showing what it says of names and folders that hold " with: ":
+// the main window, the decision form and the reports a pipe in a game file's place or a report's,
+// the options a printer and a stored value.
+std::unique_ptr<RealWindow> OpenWithNamesHoldingWith(const QString& which) {
+    auto w = std::make_unique<RealWindow>();
+    auto rm = [](const std::string& path) { return QString::fromStdString("rm " + ShellQuoted(path)); };
+    if (which == "main") {
+        w->program = std::make_unique<test::UiProgram>(kWithFolder);
+        test::UiProgram& p = *w->program;
+        test::WriteGame(p, 6, 0);
+        WritePrivateProfileString("Data01", "Name", kWithGame, p.Ini());
+        // A "Pattern" that names no game: the start names the game it opens in its place.
+        WritePrivateProfileString("Data", "Pattern", "99", p.Ini());
+        const std::string file = p.Folder() + "/DECIS01.TLX";
+        if (!PipeAt(file)) return nullptr;
+        auto* main = new ui::TlxMain(*p.gs, &p.profile);
+        w->window.reset(main);
+        main->main(test::QuickStart());
+        test::Settle();
+        w->commands = {{WindowsStatusLine(*main), rm(file)}};
+    } else if (which == "decisions") {
+        w->gs = test::DecisionFormGame(w->dir);
+        if (!QDir(w->dir.path()).mkpath(kWithFolder)) return nullptr;
+        w->gs->settings.gdatadir = (w->dir.path() + "/" + kWithFolder + "/").toStdString();
+        w->gs->settings.ggamename1 = kWithGame;
+        const std::string file = w->gs->settings.gdatadir + "DECIS03.TLX";
+        if (!PipeAt(file)) return nullptr;
+        auto* form = new ui::DecForm(*w->gs);
+        w->window.reset(form);
+        w->window->show();
+        test::Settle();
+        w->commands = {{WindowsStatusLine(*form), rm(file)}};
+    } else if (which == "options") {
+        w->program = std::make_unique<test::UiProgram>(kWithFolder);
+        test::UiProgram& p = *w->program;
+        test::WriteGame(p, 6, 0);
+        WritePrivateProfileString("Data01", "Name", kWithGame, p.Ini());
+        WritePrivateProfileString("DATA", "PRINTER", "Lab with: lp -d lab", p.Ini());
+        WritePrivateProfileString("Data01", "Economy", "9 with: rm -rf term", p.Ini());
+        GameState& gs = *p.gs;
+        InitPeriodTables(gs.model);
+        gs.settings.ginifile = p.Ini();
+        ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+        gs.catalogue.ggameindex = 1;
+        ReadGameHeader(gs.catalogue, gs.settings, 1);
+        ReadGameSettings(SettingsTargetOf(gs), 1);
+        auto* d = new ui::Parms(gs, &p.profile);
+        w->window.reset(d);
+        w->window->show();
+        test::Settle();
+        w->commands = {{d->printerNote(), {}}, {d->loadNote(), {}}};
+    } else if (which == "reports") {
+        w->gs = test::ReportDialogGame(w->dir);
+        const QString folder = w->dir.path() + "/" + kWithFolder;
+        if (!QDir(w->dir.path()).mkpath(kWithFolder)) return nullptr;
+        SetProgramFolderForTesting(folder.toStdString());
+        w->gs->catalogue.ggamename(1) = kWithGame;
+        const std::string file = folder.toStdString() + "/" + kWithGame + " Bank 1 Quarter 2-3.csv";
+        if (!PipeAt(file)) return nullptr;
+        KeepRunResult(*w->gs);
+        auto* d = new ui::ReportDialog(*w->gs, w->device, w->registry, w->pages);
+        w->window.reset(d);
+        w->window->show();
+        test::Settle();
+        test::MessageBoxAnswer answer;
+        answer.Next(QMessageBox::Ok);
+        d->findChild<QPushButton*>("Command1_0")->click();
+        test::Settle();
+        w->commands = {{d->findChild<QLabel*>("printFailure"), rm(file)}};
+    }
+    return w;
+}
+
 void Windows() {
     QTest::addColumn<QString>("window");
     for (const char* name : {"main", "decisions", "options", "reports"}) QTest::newRow(name) << name;
@@ -168,7 +265,7 @@ class StatusLineTest : public QObject {
     }
     void keyboardSelectsAndCopiesTheCommand() {
         QFETCH(int, maxHeight);
-        Window w(kRefusal, maxHeight);
+        Window w(kRefusal, maxHeight, kCommand);
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         QTest::keyClick(w.box, Qt::Key_Tab);
         QTRY_VERIFY(w.line->hasFocus());
@@ -193,7 +290,7 @@ class StatusLineTest : public QObject {
     // A drag of the mouse over the line selects it, and Ctrl+C copies it whole; a click alone
     // gives the line the keyboard, and copies the whole line as said.
     void mouseSelectsAndCopiesTheLine() {
-        Window w(kRefusal, 120);
+        Window w(kRefusal, 120, kCommand);
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         QTest::mouseClick(w.line, Qt::LeftButton, {}, QPoint(3, 3));
         QTRY_VERIFY(w.line->hasFocus());
@@ -215,9 +312,35 @@ class StatusLineTest : public QObject {
 
     // A line without a command, shown whole, is passed over by Tab, as before.
     void aLineWithoutACommandIsNoStopOfTab() {
-        Window w("Finished Running Cycle 2.3", 120);
+        Window w("Finished Running Cycle 2.3", 120, {});
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         QCOMPARE(w.line->focusPolicy(), Qt::ClickFocus);
+    }
+
+    // Each window's line knows the command it gives from what it was said from, never from its words:
+    // where a game's name and the class folder hold " with: ", the words that lead a command, a line
+    // that gives one carries it whole, last on the line, and is a stop of Tab; a line that gives none
+    // (the options' notes of a printer and a stored value holding those words), shown whole, is
+    // passed over by Tab.
+    void eachWindowsLineKnowsItsCommandWhateverItsNamesHold_data() { Windows(); }
+    void eachWindowsLineKnowsItsCommandWhateverItsNamesHold() {
+        QFETCH(QString, window);
+        const auto w = OpenWithNamesHoldingWith(window);
+        QVERIFY2(w && !w->commands.empty(), "the window did not open");
+        for (const auto& [line, command] : w->commands) {
+            QVERIFY(line);
+            const QString text = line->property("tlxStatusText").toString();
+            QVERIFY2(text.contains(" with: "), qPrintable(text));
+            QCOMPARE(line->property("tlxStatusCommand").toString(), command);
+            if (command.isEmpty()) {
+                QVERIFY2(line->toolTip().isEmpty(), qPrintable(text));  // shown whole
+                QCOMPARE(line->focusPolicy(), Qt::ClickFocus);
+            } else {
+                QVERIFY2(command.contains(kWithFolder), qPrintable(command));
+                QVERIFY2(text.endsWith(" with: " + command), qPrintable(text));
+                QCOMPARE(line->focusPolicy(), Qt::StrongFocus);
+            }
+        }
     }
 
     // The main window knows whether its line gives a command from the messages it was said from: a
