@@ -189,8 +189,7 @@ struct LockRefusal {
     std::string file;       // kHeld: the game file, the words
     long long seconds = 0;  // kHeld: how long the save waited, in whole seconds rounded up
     int error = 0;          // the system's reason (kNotOpened, kNotMade, kNotLocked)
-    // kNoLockFile, kNotOpened: what stands at its name, named as FoundFileText names it.
-    std::string found;
+    FoundFile found;        // kNoLockFile, kNotOpened: what stands at its name
     // kNotOpened, kNotMade: the folder this user may not write in, or whose disk is full.
     std::optional<FolderRefused> folder;
     std::optional<OutsidersLock> outsider;  // kOutsidersFile

@@ -55,7 +55,7 @@ void LockFileRefusal(const GameFileSpot& spot, const std::string& name, const st
         if (!S_ISREG(st.st_mode) || noRegularFile || err == ELOOP) {
             refusal->kind = LockRefusal::kNoLockFile;
             advice->LearnInTheWay(spot.FolderFd(), name, key);
-            refusal->found = FoundFileText(spot.FolderFd(), name, key);
+            refusal->found = FoundFileAt(spot.FolderFd(), name, key);
             return;
         }
         // An outsider's lock file that this user may not open is an outsider's all the same.
@@ -70,7 +70,7 @@ void LockFileRefusal(const GameFileSpot& spot, const std::string& name, const st
             // is what stops every save.
             refusal->folder = FolderRefusedFound(err, spot.FolderFd(), folder, advice);
             if (!refusal->folder) advice->LearnInTheWay(spot.FolderFd(), name, key);
-            refusal->found = FoundFileText(spot.FolderFd(), name, key);
+            refusal->found = FoundFileAt(spot.FolderFd(), name, key);
             return;
         }
     }

@@ -20,9 +20,6 @@ namespace tlx {
 // settings or decision file takes milliseconds, so a lock held this long means the other copy hangs.
 constexpr std::chrono::milliseconds kFileLockWait{5000};
 
-// What to do about a folder that stands where a file should be, as the replace's refusal says it.
-inline constexpr const char* kLockFolderAdvice = ": that folder must be moved out of the way";
-
 // Whether the system's accounts show that account maker is outside the class of the game file at
 // spot, and so may not make its lock file: not of the class of the file (OfTheClass), or for a
 // missing file of its folder. Write permission for every account makes nobody a member: in a folder

@@ -100,7 +100,7 @@ std::string Words(const LockRefusal& r) {
         case LockRefusal::kOutsidersFile:
             return r.outsider ? Words(*r.outsider) + "; nothing was written" : "";
         case LockRefusal::kNoLockFile:
-            return "its lock file " + r.found +
+            return "its lock file " + SaidFact(r.found) +
                    " is no lock file this program made, and no save of the file may be locked while it "
                    "stands there" +
                    kLockFileAdvice;
@@ -109,8 +109,8 @@ std::string Words(const LockRefusal& r) {
         case LockRefusal::kNotOpened:
             // Removing the lock file helps only where this user may write the folder; elsewhere the
             // folder is what stops every save.
-            return Reason(r.error) + ": its lock file " + r.found + " may not be opened by this user" +
-                   (r.folder ? SaidFact(*r.folder) : kLockFileAdvice);
+            return Reason(r.error) + ": its lock file " + SaidFact(r.found) +
+                   " may not be opened by this user" + (r.folder ? SaidFact(*r.folder) : kLockFileAdvice);
         case LockRefusal::kNotMade:
             return Reason(r.error) + ": its lock file " + r.lockFile + " could not be made" +
                    (r.folder ? SaidFact(*r.folder) : "");

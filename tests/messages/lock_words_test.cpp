@@ -117,7 +117,7 @@ TEST(LockWordsTest, ALockFileThatCouldNotBeUsedIsToldWhatStoodThere) {
     LockRefusal noLockFile;
     noLockFile.kind = LockRefusal::kNoLockFile;
     noLockFile.lockFile = kLockFile;
-    noLockFile.found = found;
+    noLockFile.found = FoundFile{kLockFile, true, test::kNobody, FoundFile::kPipe, ""};
     LockRefusal notLocked;
     notLocked.kind = LockRefusal::kNotLocked;
     notLocked.lockFile = kLockFile;
