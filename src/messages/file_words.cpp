@@ -15,6 +15,7 @@
 #include "filesafety/accounts.h"
 #include "filesafety/shell_quoted.h"
 #include "filesafety/told_from_above.h"
+#include "messages/lock_words.h"
 #include "messages/read_words.h"
 #include "messages/way_out.h"
 

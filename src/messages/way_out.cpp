@@ -15,6 +15,7 @@
 #include "filesafety/accounts.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_fix.h"
+#include "messages/lock_words.h"
 
 namespace tlx {
 
@@ -195,9 +196,11 @@ constexpr std::string_view kCommandLead = " with: ";
 
 // The one place a command is put into words. What follows the command (a new login) is said
 // before it, so that nothing stands after the command.
-std::string SaidWayOut(const std::vector<WayOut>& ways, std::string* command) {
+std::string SaidWayOut(const std::vector<WayOut>& told, std::string* command) {
     if (command) command->clear();
-    if (ways.empty()) return "";
+    if (told.empty()) return "";
+    std::vector<WayOut> ways;
+    for (const WayOut& way : told) ways.push_back(Worded(way));
     bool oneActor = true, logInAgain = false;
     std::vector<std::string> whats, commands;
     for (const WayOut& way : ways) {
