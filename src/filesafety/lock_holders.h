@@ -26,6 +26,11 @@ struct LockHolder {
     // or blocks it (it outlives it), or catches it (it may end, or go on).
     enum class Term { kEnds, kDeaf, kCaught };
     Term term = Term::kEnds;
+    // This very process: another of its tasks holds the lock (its save, not another copy's).
+    bool thisProcess = false;
+    // Whether a plain kill would leave it holding the lock: it is stopped, ignores or blocks the
+    // signal, or outlived the plain kill this copy told before (set where a held lock is told).
+    bool outlivesKill = false;
 };
 
 // Every process found holding an flock on the file of device dev and inode ino, lowest process id
