@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "filesafety/accounts.h"
+#include "filesafety/advice_now.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
@@ -254,6 +255,7 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
             refusal_.holders = FlockHolders(st.st_dev, st.st_ino);
             error_ = HeldLockText(spot.path, refusal_.lockFile, refusal_.holders, (wait.count() + 999) / 1000,
                                   &advice_);
+            KeepLockHolders(&advice_, st.st_dev, st.st_ino, refusal_.holders);
             return;
         }
         if (!waited) StepsOf(spot).Reached(SaveSteps::kLockWaited, spot);

@@ -26,6 +26,9 @@ struct LockHolder {
     // or blocks it (it outlives it), or catches it (it may end, or go on).
     enum class Term { kEnds, kDeaf, kCaught };
     Term term = Term::kEnds;
+    // When it started (ProcessStartTime), read with the rest: with its id, what tells it from a
+    // later process given the same id.
+    std::string start;
 };
 
 // Every process found holding an flock on the file of device dev and inode ino, lowest process id

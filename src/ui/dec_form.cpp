@@ -344,6 +344,11 @@ void DecForm::PlaceBottom(int given) {
     status_->setProperty("tlxStatusHome", QRect(88, kStatusTop - given, 649, kStatusHeight));
 }
 
+void DecForm::WeighStatusAgain() {
+    logic_->WeighStatusAgain();
+    SyncStatus();
+}
+
 void DecForm::SyncStatus() {
     if (!status_) return;
     const DecisionForm& f = *logic_;
