@@ -72,7 +72,10 @@ bool StillInTheWay(const FoundEntry& entry) {
     const EntryNow now = LookNow(entry.path);
     if (!now.walked) return true;
     if (!now.there) return false;
-    if (entry.ino != 0) return now.st.st_ino == entry.ino && now.st.st_dev == entry.dev;
+    if (entry.ino != 0)
+        return now.st.st_ino == entry.ino && now.st.st_dev == entry.dev &&
+               (now.st.st_mode & S_IFMT) == entry.kind && now.st.st_ctim.tv_sec == entry.changed.tv_sec &&
+               now.st.st_ctim.tv_nsec == entry.changed.tv_nsec;
     return now.st.st_uid == entry.owner && S_ISDIR(now.st.st_mode) == entry.folder;
 }
 

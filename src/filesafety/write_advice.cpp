@@ -185,6 +185,8 @@ std::optional<FoundEntry> FoundEntryAt(int folderFd, const std::string& name, co
     entry.owner = st.st_uid;
     entry.dev = st.st_dev;
     entry.ino = st.st_ino;
+    entry.kind = st.st_mode & S_IFMT;
+    entry.changed = st.st_ctim;
     entry.folder = S_ISDIR(st.st_mode);
     entry.mayRemove = MayRemoveIn(folderFd, name);
     if (entry.folder) {

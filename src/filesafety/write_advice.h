@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,9 +30,13 @@ struct FoundEntry {
     bool folder = false;       // a folder, not a file, link or pipe
     bool emptyFolder = false;  // a folder that holds nothing
     bool mayRemove = false;    // this user may remove it from its folder
-    // Which entry it was (0 where not known): one put at its name since is another's, not this.
+    // Which entry it was (0 where not known): one put at its name since is another's, not this,
+    // though it may be given the same inode; its kind (the S_IFMT bits) and when it last changed
+    // tell them apart.
     dev_t dev = 0;
     ino_t ino = 0;
+    mode_t kind = 0;
+    struct timespec changed {};
     bool operator==(const FoundEntry& other) const { return path == other.path; }
 };
 // The entry of that name in the folder open at folderFd, looked at there without following a link;
