@@ -1,6 +1,5 @@
-// A page's line shown in the main window gives a command only while its cause stands: the cause
-// mended while another window is in front, the window activated again, and the line keeps its words
-// without the command.
+// A page's line gives a command only while its cause stands: the cause mended while another window
+// is in front, the window activated again, and the line keeps its words without the command.
 #include <sys/stat.h>
 
 #include <QLabel>
@@ -9,13 +8,20 @@
 #include <QtTest/QtTest>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "commands/game_state.h"
 #include "filesafety/shell_quoted.h"
 #include "pages.h"
+#include "platform/program_info.h"
+#include "platform/registry_store.h"
+#include "printing/print_job.h"
+#include "printing/recording_device.h"
+#include "reports/report_pages.h"
 #include "ui/dec_form.h"
 #include "ui/main_window.h"
+#include "ui/report_dialog.h"
 #include "ui_test_game.h"
 
 using namespace tlx;
@@ -82,6 +88,38 @@ class WeighedAgainTest : public QObject {
         QVERIFY2(line->text().isEmpty(), qPrintable(line->text()));
         form->reject();
         test::Settle();
+    }
+
+    // A print refused by a folder that stands at a report's name: the reports page's line ends with
+    // the command that takes it away. Taken away by hand, the page's window activated again: the
+    // line still tells what was not written, and gives no command.
+    void theReportsLineLosesTheCommandOfAMendedCause() {
+        QTemporaryDir dir;
+        std::unique_ptr<GameState> gs = test::ReportDialogGame(dir);
+        RecordingDevice device;
+        RegistryStore registry;
+        ReportPages pages;
+        const std::string csv = dir.path().toStdString() + "/Game Bank 1 Quarter 2-3.csv";
+        std::filesystem::create_directory(csv);
+        ReportDialog d(*gs, device, registry, pages);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.findChild<QPushButton*>("Command1_0")->click();
+        test::Settle();
+        auto* line = d.findChild<QLabel*>("printFailure");
+        QVERIFY(line && line->isVisible());
+        const QString command = line->property("tlxStatusCommand").toString();
+        QVERIFY2(command.contains(QString::fromStdString(ShellQuoted(csv))), qPrintable(line->toolTip()));
+        const QString said = line->toolTip().isEmpty() ? line->text() : line->toolTip();
+        QVERIFY2(said.endsWith(" with: " + command), qPrintable(said));
+        const QString told = said.left(said.indexOf(";"));
+
+        std::filesystem::remove(csv);
+        d.WeighStatusAgain();
+        QCOMPARE(line->property("tlxStatusCommand").toString(), QString());
+        const QString after = line->toolTip().isEmpty() ? line->text() : line->toolTip();
+        QVERIFY2(after.startsWith(told) && !after.contains(" with: "), qPrintable(after));
+        SetProgramFolderForTesting("");
     }
 };
 
