@@ -139,8 +139,8 @@ class DecisionForm {
     void DiscardChanges();
     // The window activated again: the command of a refusal of the file on the status line is weighed
     // again against the files and processes as they are now (StillNeeded). What its cause no longer
-    // calls for goes, the words stay; a file that could not be read and whose every cause is gone
-    // is told to be readable now, by Revert to Saved.
+    // calls for goes, the words stay; a file that could not be read and that may be read now, no
+    // cause of its refusal left, is told to be readable now, by Revert to Saved.
     void WeighStatusAgain();
 
     // The quarter switch shared by the quarter box's handlers; the cycle is kept within the

@@ -36,12 +36,13 @@ void DecisionForm::ShowFileStatus(const std::string& words, const WriteAdvice& a
 }
 
 void DecisionForm::WeighStatusAgain() {
-    if (statusKind_ != StatusKind::File || SaidWayOut(refusal_.advice).empty()) return;
+    if (statusKind_ != StatusKind::File || (!refusal_.read && SaidWayOut(refusal_.advice).empty())) return;
     std::string command;
     const std::string wayOut = SaidWayOut(StillNeeded(refusal_.advice), &command);
     // Every cause of a refused read gone: the file reads as it stands, once the teacher asks.
-    const std::string readable =
-        refusal_.read && wayOut.empty() ? "; it can be read now: Revert to Saved reads it" : "";
+    const std::string readable = refusal_.read && wayOut.empty() && MayReadNow(table_.gdecfile)
+                                     ? "; it can be read now: Revert to Saved reads it"
+                                     : "";
     status = refusal_.words + readable + wayOut;
     statusCommand = command;
 }

@@ -16,6 +16,7 @@
 
 #include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
+#include "filesafety/game_file_spot.h"
 #include "filesafety/unique_fd.h"
 #include "filesafety/write_fix.h"
 
@@ -144,6 +145,15 @@ WriteAdvice StillNeeded(const WriteAdvice& advice) {
         }
     }
     return left;
+}
+
+bool MayReadNow(const std::string& path) {
+    const GameFileSpot spot = PlaceGameFile(path);
+    if (spot.FolderFd() < 0 || !spot.Followed() || !spot.exists) return false;
+    const UniqueFd fd(::openat(spot.FolderFd(), spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    return fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+           AccountMay(::geteuid(), st, fd.get(), kMayRead);
 }
 
 void KeepLockHolders(WriteAdvice* advice, dev_t dev, ino_t ino, const std::vector<LockHolder>& holders) {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <string>
 #include <vector>
 
 #include "filesafety/lock_holders.h"
@@ -25,6 +26,10 @@ inline constexpr unsigned long long kRoomForASave = 256ull << 10;
 // going where none is; a lock this user could not see the holders of, let go of. What cannot be
 // looked at stays, as does a way out that carries no facts to weigh it by.
 WriteAdvice StillNeeded(const WriteAdvice& advice);
+
+// Whether the game file path names may be read by this user now: a regular file stands there (this
+// user's link within its folder followed, as a read follows it) that this user may read.
+bool MayReadNow(const std::string& path);
 
 // Keeps, beside each way out of advice that ends the holders of a lock, the facts it is weighed by
 // again (WayOut::heldLock): the lock file (dev, ino) and the holders found, by id and start time;

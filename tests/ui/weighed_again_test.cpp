@@ -52,8 +52,8 @@ class WeighedAgainTest : public QObject {
   private slots:
     // The decision form opened on a game whose decision file's name holds a named pipe: its line
     // says the file cannot be read and ends with the rm that takes the pipe away. The pipe taken
-    // away and the file put back while a terminal is in front, the window activated again: the rm is
-    // gone, the words stay, and the line says that Revert to Saved reads the file now, which it does.
+    // away while a terminal is in front, the window activated again: the rm is gone and the words
+    // stay; once the file is put back, the line says that Revert to Saved reads it now, which it does.
     void theDecisionFormsLineLosesTheCommandOfAMendedCause() {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
@@ -75,7 +75,14 @@ class WeighedAgainTest : public QObject {
         QVERIFY2(line->text().endsWith(" with: " + rm), qPrintable(line->text()));
         const QString told = line->text().left(line->text().indexOf("; this user can"));
 
+        // The pipe gone, and no file there yet: nothing is to be removed, nor is anything to be read.
         std::filesystem::remove(file);
+        QVERIFY(Activate(w));
+        QCOMPARE(line->property("tlxStatusCommand").toString(), QString());
+        QVERIFY2(line->text().startsWith(told) && !line->text().contains("rm ") &&
+                     !line->text().contains("can be read now"),
+                 qPrintable(line->text()));
+
         std::ofstream(file, std::ios::binary) << bytes;
         QVERIFY(Activate(w));
         QCOMPARE(line->property("tlxStatusCommand").toString(), QString());
