@@ -389,6 +389,8 @@ void DecForm::Run(const std::function<void()>& handler) {
     } catch (const std::exception& e) {
         logic_->ShowError(std::string("The command failed: ") + e.what());
     }
+    // A refusal the command left on the line gives its command only while its cause stands.
+    logic_->WeighStatusAgain();
     Sync();
 }
 
