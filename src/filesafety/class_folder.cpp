@@ -18,6 +18,7 @@
 
 #include "filesafety/accounts.h"
 #include "filesafety/believed_file.h"
+#include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
 #include "state/text_chars.h"
 
@@ -228,25 +229,32 @@ std::string ShownName(const std::string& text) {
     return shown + "'";
 }
 
-std::string FoundFileText(int folderFd, const std::string& name, const std::string& shown) {
+FoundFile FoundFileAt(int folderFd, const std::string& name, const std::string& shown) {
+    FoundFile found;
+    found.shown = shown;
     struct stat st {};
-    if (folderFd < 0 || ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return ShownName(shown);
-    std::string what;
+    if (folderFd < 0 || ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return found;
+    found.looked = true;
+    found.owner = st.st_uid;
     if (S_ISLNK(st.st_mode)) {
+        found.kind = FoundFile::kLink;
         char text[4096];
         const ssize_t n = ::readlinkat(folderFd, name.c_str(), text, sizeof text - 1);
-        what = ", a link to " + ShownName(n >= 0 ? std::string(text, static_cast<size_t>(n)) : "");
+        if (n >= 0) found.linkTarget.assign(text, static_cast<size_t>(n));
     } else if (S_ISFIFO(st.st_mode)) {
-        what = ", a named pipe";
+        found.kind = FoundFile::kPipe;
     } else if (S_ISDIR(st.st_mode)) {
-        what = ", a folder";
+        found.kind = FoundFile::kFolder;
     } else if (S_ISSOCK(st.st_mode)) {
-        what = ", a socket";
+        found.kind = FoundFile::kSocket;
     } else if (!S_ISREG(st.st_mode)) {
-        what = ", a device";
+        found.kind = FoundFile::kDevice;
     }
-    return ShownName(shown) + " (owner " + AccountName(st.st_uid) + what + ")";
+    return found;
+}
+
+std::string FoundFileText(int folderFd, const std::string& name, const std::string& shown) {
+    return Said(FoundFileAt(folderFd, name, shown));
 }
 
 FoundAtName LookAtName(const std::string& path) {
@@ -261,7 +269,7 @@ FoundAtName LookAtName(const std::string& path) {
         return found;
     }
     found.there = true;
-    found.text = FoundFileText(end.folderFd.get(), end.name, path);
+    found.file = FoundFileAt(end.folderFd.get(), end.name, path);
     found.believed = S_ISREG(found.st.st_mode) && MadeInTheFoldersClass(found.st.st_uid, end.folderFd.get());
     return found;
 }

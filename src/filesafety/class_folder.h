@@ -99,11 +99,21 @@ bool ListFolderAt(int folderFd, std::vector<std::string>* names);
 // instruction or a message of the program is plainly a name.
 std::string ShownName(const std::string& text);
 
-// How a file found beside a game file, the entry of that name in the folder open at folderFd, is
-// named to the teacher: "'<shown>' (owner <name>)", with what it is where it is no regular file:
-// "(owner <name>, a link to '<target>')", "a named pipe", "a folder", "a device", "a socket"; names
-// as ShownName shows them. It is looked at in that folder, as it stands there; shown (its path) is
-// only the words.
+// A file found beside a game file, the entry of that name in the folder open at folderFd, as it
+// stands there (a link not followed): whose it is and what it is. shown (its path) is only the
+// words; looked is false where nothing could be looked at there.
+struct FoundFile {
+    enum Kind { kFile, kLink, kPipe, kFolder, kSocket, kDevice };
+    std::string shown;
+    bool looked = false;
+    uid_t owner = 0;
+    Kind kind = kFile;
+    std::string linkTarget;  // kLink: as the link says it
+};
+FoundFile FoundFileAt(int folderFd, const std::string& name, const std::string& shown);
+// The same, as the teacher is told it (Said, file_facts.h): "'<shown>' (owner <name>)", with what it
+// is where it is no regular file: "(owner <name>, a link to '<target>')", "a named pipe", "a folder",
+// "a device", "a socket"; names as ShownName shows them; shown alone where nothing was looked at.
 std::string FoundFileText(int folderFd, const std::string& name, const std::string& shown);
 
 // What stands at the last name of path, as it stands there (a link at the name is not followed),
@@ -119,7 +129,7 @@ struct FoundAtName {
                          // folder on the way is missing), kColleaguesLink ...; 0 where there
     struct stat st {};   // what stands there (there only)
     bool believed = false;
-    std::string text;  // how it is named to the teacher (FoundFileText), there only
+    FoundFile file;  // whose it is and what it is, to name it to the teacher (there only)
 };
 FoundAtName LookAtName(const std::string& path);
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "filesafety/class_folder.h"
+#include "filesafety/file_io.h"
+#include "filesafety/read_facts.h"
 #include "filesafety/write_advice.h"
 
 namespace tlx {
@@ -39,9 +41,9 @@ struct FolderRefused {
     std::optional<AccessListStop> stop;  // the entry of its access list that stops this user
 };
 
-// A file in a folder that may be written, which forWhom ("this user", "everyone") may not write.
+// A file in a folder that may be written, which forWhom may not write.
 struct FileRefused {
-    std::string forWhom;
+    WriteBarredFor forWhom = WriteBarredFor::kThisUser;
     std::string file;     // the file, where known: the words
     bool linked = false;  // reached through this user's link, which shows nothing of it
     bool unreadable = false;
@@ -129,9 +131,30 @@ struct KeptAsideWord {
 // A file that stands but could not be read for a write in place, the system giving no reason.
 struct NotRead {};
 
+// The program folder cannot be used: another account's link on the way to it (not followed), a
+// file or link where it or a folder above it should be (inTheWay, the entry as found there), or the
+// system refused to make it (err; what stopped it, notMade).
+struct ProgramFolderUnusable {
+    enum Kind { kColleaguesLink, kInTheWay, kNotMade };
+    Kind kind = kNotMade;
+    std::string folder;
+    ColleaguesLink link;
+    std::string inTheWay;
+    bool linkInTheWay = false;
+    std::optional<FoundEntry> entry;
+    int err = 0;
+    FolderNotMade notMade;
+};
+// What stopped the program folder at path being made, the system having refused with err.
+FolderNotMade FolderNotMadeAt(int err, const std::string& path);
+
 using FileFact =
     std::variant<FolderRefused, FileRefused, FolderNotMade, StandsInTheWay, OpenToEveryone, OutsidersReport,
-                 NameTakenDuringSave, CopyHasNoPlace, CutOffSave, UntrustedCopies, KeptAsideWord, NotRead>;
+                 NameTakenDuringSave, CopyHasNoPlace, CutOffSave, UntrustedCopies, KeptAsideWord, NotRead,
+                 // What a read or a look at a game file's name found (read_facts.h), and the
+                 // program folder's refusal.
+                 FoundFile, MissingLinkTarget, ColleaguesLinkNotFollowed, NoFileAtName, ReadFailure,
+                 FileNotRead, LinkOutsideFolder, FolderAtFileName, HeldFolderMoved, ProgramFolderUnusable>;
 
 // The words of a fact, as the layer above says them; set once, at the start of the process.
 using FileFactWords = std::string (*)(const FileFact& fact);

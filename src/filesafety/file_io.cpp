@@ -23,7 +23,8 @@ bool LinkMayBeFollowed(uid_t owner) {
 
 namespace {
 
-// The components of a path, in order ("" for a leading "/" is left out: absolute says it).
+// The components of a path, in order (the empty one before a leading slash is left out: absolute
+// says it).
 void PushComponents(const std::string& path, std::deque<std::string>* todo) {
     std::vector<std::string> parts;
     for (size_t at = 0; at <= path.size();) {

@@ -7,12 +7,12 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
-#include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
 #include "filesafety/file_lock.h"
 #include "filesafety/game_file_spot.h"
@@ -63,7 +63,7 @@ std::string LinkTargetMissing(const GameFileSpot& spot) {
     char text[4096];
     const ssize_t n = ::readlinkat(spot.FolderFd(), spot.name.c_str(), text, sizeof text - 1);
     const std::string target = n >= 0 ? std::string(text, static_cast<size_t>(n)) : "";
-    return spot.path + " is a link to " + ShownName(target) + ", which is missing";
+    return Said(MissingLinkTarget{spot.path, target});
 }
 
 std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
@@ -82,8 +82,7 @@ std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
             advice->said = true;
             advice->LearnInTheWay(spot.FolderFd(), spot.name, place.real.string());
         }
-        return FoundFileText(spot.FolderFd(), spot.name, place.real.string()) +
-               " stands where the file should be, and is no file: nothing was read from it or written to it";
+        return Said(NoFileAtName{FoundFileAt(spot.FolderFd(), spot.name, place.real.string())});
     }
     const std::string link = place.link.string();
     if (advice) {
@@ -91,9 +90,7 @@ std::string UnfollowedLink(const GameFileSpot& spot, WriteAdvice* advice) {
         // Formed from the link as the walk met it in its folder, not looked up again by its path.
         AddOnce(advice->removeFor, FoundEntry{link, place.owner, false, false, place.linkMayBeRemoved});
     }
-    return (link == path ? path : link + ", on the way to " + path + ",") + " is a link that " +
-           AccountName(place.owner) + " made, to " + ShownName(place.target.string()) +
-           ": another account's link is not followed, and nothing was read or written through it";
+    return Said(ColleaguesLinkNotFollowed{link, path, place.owner, place.target.string()});
 }
 
 namespace {
@@ -116,12 +113,6 @@ UniqueFd OpenSpotToRead(const GameFileSpot& spot) {
     if (!spot.Followed()) return OpenToReadIn(spot.FolderFd(), spot.name);
     return UniqueFd(
         ::openat(spot.FolderFd(), spot.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-}
-
-// Why a file that changed all through a second of reads was not read.
-std::string NeverSettledReason() {
-    return "it changed all through a second of reads, as a program that takes no lock of it writes it, and "
-           "a copy taken meanwhile may be torn: it was not read; it can be once that program has finished";
 }
 
 }  // namespace
@@ -193,36 +184,44 @@ bool ReadFileContents(const GameFileSpot& spot, std::string* bytes, bool* missin
     return true;
 }
 
+namespace {
+
+// Why the file at spot, which is there, cannot be read, but for what UnfollowedLink tells; none where
+// it can be read or is missing.
+std::optional<ReadFailure> FailureOfRead(const GameFileSpot& spot) {
+    const UniqueFd fd = OpenSpotToRead(spot);
+    if (!fd) {
+        if (errno == ENOENT) return std::nullopt;
+        return ReadFailure{ReadFailure::kSystem, errno};
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return ReadFailure{ReadFailure::kSystem, errno};
+    if (S_ISDIR(st.st_mode)) return ReadFailure{ReadFailure::kSystem, EISDIR};
+    if (!S_ISREG(st.st_mode)) return ReadFailure{ReadFailure::kNotRegular};
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (std::string ignored; size <= kMaxWholeFileBytes &&
+                             !ReadFileHead(spot, kMaxWholeFileBytes, &ignored, nullptr) &&
+                             errno == kNeverSettled)
+        return ReadFailure{ReadFailure::kNeverSettled};
+    // No game file grows this large: it was filled by something else, and only a copy of it from
+    // before that brings the games back.
+    if (size > kMaxWholeFileBytes) return ReadFailure{ReadFailure::kTooLarge, 0, size, kMaxWholeFileBytes};
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::string UnreadableReason(const GameFileSpot& spot) {
     const std::string link = UnfollowedLink(spot);
     if (!link.empty()) return link;
-    const UniqueFd fd = OpenSpotToRead(spot);
-    if (!fd) return errno == ENOENT ? "" : std::strerror(errno);
-    struct stat st {};
-    std::string reason;
-    if (::fstat(fd.get(), &st) != 0)
-        reason = std::strerror(errno);
-    else if (S_ISDIR(st.st_mode))
-        reason = std::strerror(EISDIR);
-    else if (!S_ISREG(st.st_mode))
-        reason = "not a regular file";
-    else if (std::string ignored; static_cast<uint64_t>(st.st_size) <= kMaxWholeFileBytes &&
-                                  !ReadFileHead(spot, kMaxWholeFileBytes, &ignored, nullptr) &&
-                                  errno == kNeverSettled)
-        reason = NeverSettledReason();
-    else if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes)
-        // No game file grows this large: it was filled by something else, and only a copy of it
-        // from before that brings the games back.
-        reason = "the file is too large, " + std::to_string(st.st_size) +
-                 " bytes where a game file holds at most " + std::to_string(kMaxWholeFileBytes) +
-                 ": restore it from a backup, as the README's \"Backing up and restoring games\" says";
-    return reason;
+    const std::optional<ReadFailure> why = FailureOfRead(spot);
+    return why ? Said(*why) : "";
 }
 
 std::string UnreadableText(const std::string& what, const GameFileSpot& spot, WriteAdvice* advice) {
     if (std::string link = UnfollowedLink(spot, advice); !link.empty()) return link;
-    const std::string why = UnreadableReason(spot);
-    return why.empty() ? "" : what + " " + spot.path + " cannot be read (" + why + ")";
+    const std::optional<ReadFailure> why = FailureOfRead(spot);
+    return why ? Said(FileNotRead{what, spot.path, *why}) : "";
 }
 
 }  // namespace tlx

@@ -23,6 +23,7 @@
 
 #include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
 #include "filesafety/file_lock.h"
 #include "filesafety/file_read.h"
@@ -67,8 +68,7 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     }
     if (place.kind == GameFilePlace::kLinkElsewhere) {
         advice->said = true;
-        return path + " is a link to " + ShownName(place.target.string()) + ", outside the folder " +
-               place.folder.string() + ", and is not replaced" + kLinkAdvice;
+        return Said(LinkOutsideFolder{path, place.target.string(), place.folder.string()});
     }
     const std::filesystem::path& target = spot.real;
     if (target.filename().empty()) return std::strerror(EISDIR);
@@ -77,12 +77,12 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
     struct stat there {};
     const bool found = spot.FolderFd() >= 0 &&
                        ::fstatat(spot.FolderFd(), spot.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
-    // A folder that took the file's name would only make the rename fail with "Is a directory".
+    // A folder that took the file's name would only make the rename fail (EISDIR).
     if (found && S_ISDIR(there.st_mode)) {
         advice->said = true;
         // Named with its owner and the command that removes it, as anything else in the way is.
         advice->LearnInTheWay(spot.FolderFd(), spot.name, target.string());
-        return std::string("a folder of that name stands where the file should be") + kLockFolderAdvice;
+        return Said(FolderAtFileName{});
     }
     // A file made read-only (to freeze a finished game, say) is not replaced: a rename would
     // only need the folder to be writable. Nor is it for root, whom access() lets write any file:
@@ -92,11 +92,11 @@ std::string RefusalAt(const GameFileSpot& spot, WriteAdvice* advice) {
         const int err = errno;
         std::string said = FolderWriteAdvice(err, spot.FolderFd(), spot.folder.string(), advice);
         if (said.empty() && (err == EACCES || err == EPERM))
-            said = FileWriteAdvice("this user", &spot, advice);
+            said = FileWriteAdvice(WriteBarredFor::kThisUser, &spot, advice);
         return std::strerror(err) + said;
     }
     if (found && (there.st_mode & 0222) == 0)
-        return std::strerror(EACCES) + FileWriteAdvice("everyone", nullptr, advice);
+        return std::strerror(EACCES) + FileWriteAdvice(WriteBarredFor::kEveryone, nullptr, advice);
     return "";
 }
 

@@ -89,24 +89,6 @@ FileWriters WritersOf(const GameFileSpot& spot) {
     return w;
 }
 
-std::string FileWriters::Text() const {
-    std::vector<std::string> who;
-    for (const uid_t uid : users) {
-        // A member of a group named below is told by that group.
-        bool inGroup = false;
-        for (const gid_t g : groups) inGroup = inGroup || (uid != owner && MemberOf(uid, g));
-        if (!inGroup) who.push_back(AccountName(uid));
-    }
-    for (const gid_t g : groups) who.push_back("the group " + GroupName(g));
-    if (everyone) who.push_back("every account");
-    std::string text = "owner " + AccountName(owner);
-    if (who.empty()) return text;
-    text += "; ";
-    for (size_t i = 0; i < who.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == who.size() ? " and " : ", ") + who[i];
-    return text + " may write it";
-}
-
 NamedFolderReach ReachOfNamedFolder(const FileWriters& writers, const std::string& path) {
     namespace fs = std::filesystem;
     NamedFolderReach reach;
@@ -152,7 +134,8 @@ NamedFolderReach ReachOfNamedFolder(const FileWriters& writers, const std::strin
         for (const uid_t uid : asked) {
             if (looked && AccountMay(uid, st, way[i].get(), end ? last : kMayPass)) continue;
             reach.usable = false;
-            reach.outsider = uid == kAnyAccount ? "every account" : AccountName(uid);
+            reach.outsiderEveryone = uid == kAnyAccount;
+            reach.outsider = reach.outsiderEveryone ? 0 : uid;
             reach.folder = ShownPathOf(way[i].get());
             reach.stop = !end              ? NamedFolderReach::kPass
                          : last & kMayRead ? NamedFolderReach::kReadWrite
@@ -162,8 +145,8 @@ NamedFolderReach ReachOfNamedFolder(const FileWriters& writers, const std::strin
     }
     if (way.empty()) {
         reach.usable = false;
-        reach.outsider =
-            asked.empty() || asked.front() == kAnyAccount ? "every account" : AccountName(asked.front());
+        reach.outsiderEveryone = asked.empty() || asked.front() == kAnyAccount;
+        reach.outsider = reach.outsiderEveryone ? 0 : asked.front();
         reach.folder = path;
     }
     return reach;
@@ -177,7 +160,8 @@ NamedFolderReach ReachOfHeldFolder(const FileWriters& writers, int folderFd, con
     for (const uid_t uid : Asked(writers)) {
         if (looked && AccountMay(uid, st, folderFd, kMayRead | kMayWrite | kMayPass)) continue;
         reach.usable = false;
-        reach.outsider = uid == kAnyAccount ? "every account" : AccountName(uid);
+        reach.outsiderEveryone = uid == kAnyAccount;
+        reach.outsider = reach.outsiderEveryone ? 0 : uid;
         reach.folder = shown;
         reach.stop = NamedFolderReach::kReadWrite;
         return reach;

@@ -24,8 +24,6 @@ struct FileWriters {
     bool everyone = false;
     // Only this user (and root) may change what the file says.
     bool OnlyThisUser() const { return known && users.empty() && !everyone; }
-    // "owner B; B, the group class and every account may write it", for the teacher.
-    std::string Text() const;
 };
 FileWriters WritersOf(const GameFileSpot& spot);
 
@@ -37,8 +35,9 @@ struct NamedFolderReach {
     std::string link;  // another account's link on the way, as met (not followed)
     uid_t linkOwner = 0;
     std::string linkTarget;
-    std::string outsider;  // the first writer that could not ("every account" for everyone)
-    std::string folder;    // the folder where it was stopped
+    uid_t outsider = 0;             // the first writer that could not,
+    bool outsiderEveryone = false;  // or every account, where everyone may write the file
+    std::string folder;             // the folder where it was stopped
     // What the outsider could not do in folder: read and write it (the folder named), make the
     // folder named in it (its nearest folder that stands), or pass it (a folder on the way).
     enum Stop { kReadWrite, kMake, kPass } stop = kReadWrite;

@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <optional>
 
-#include "filesafety/accounts.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
-#include "filesafety/told_from_above.h"
 #include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 
@@ -27,7 +26,8 @@ struct Stop {
     ColleaguesLink link;   // another account's link on the way, not followed
     std::string inTheWay;  // where something that is no folder stands in a folder's place
     bool linkInTheWay = false;
-    int error = 0;  // else the system's reason
+    std::optional<FoundEntry> entry;  // what stands there, as found in its folder
+    int error = 0;                    // else the system's reason
 };
 
 // Looks at what stands at name in the folder open at above, where the walk to path (whose last
@@ -69,6 +69,7 @@ UniqueFd HoldEntry(int above, const fs::path& path, int walkError, bool* made, S
         }
         stop->inTheWay = path.string();
         stop->linkInTheWay = S_ISLNK(st.st_mode);
+        stop->entry = FoundEntryAt(above, name, stop->inTheWay);
         return {};
     }
     stop->error = errno ? errno : EEXIST;
@@ -112,44 +113,31 @@ bool PrepareProgramFolder(const std::string& folder, std::string* error, bool* m
         return true;
     }
     if (!error) return false;
-    const std::string setHome =
-        std::string("set ") + kProgramHomeVariable + " to a folder this user may write";
+    ProgramFolderUnusable fact;
+    fact.folder = folder;
     if (stop.link.Found()) {
         // Nothing is made beyond the link, nor anywhere on the way to it.
-        *error = "The program folder " + folder + " is not used: the way to it leads through " +
-                 AccountName(stop.link.owner) + "'s link " + ShownName(stop.link.path) + " (to " +
-                 ShownName(stop.link.target) +
-                 "), and another account's link is not followed, so nothing is read, written or made "
-                 "there; " +
-                 setHome + ", named without that link";
+        fact.kind = ProgramFolderUnusable::kColleaguesLink;
+        fact.link = stop.link;
     } else if (!stop.inTheWay.empty()) {
-        // Either way out is the teacher's: another folder, or what stands there moved aside (never
-        // removed: it may hold anything), the command last.
-        const std::string what = stop.linkInTheWay ? "link" : "file";
-        *error = "The program folder " + folder + " cannot be made: " +
-                 (stop.inTheWay == folder
-                      ? "a " + what + " of that name stands where the folder should be"
-                      : "a " + what + ", " + stop.inTheWay + ", stands where a folder above it should be") +
-                 "; " + setHome + ", or move the " + what + " out of the way and start the program again" +
-                 MoveAsideCommandAdvice(stop.inTheWay);
+        // What stands there is moved aside, never removed: it may hold anything.
+        fact.kind = ProgramFolderUnusable::kInTheWay;
+        fact.inTheWay = stop.inTheWay;
+        fact.linkInTheWay = stop.linkInTheWay;
+        fact.entry = stop.entry;
     } else {
-        *error = "The program folder " + folder + " could not be created (" + std::strerror(stop.error) +
-                 ")" + MakeFolderAdvice(stop.error, folder);
+        fact.kind = ProgramFolderUnusable::kNotMade;
+        fact.err = stop.error;
+        fact.notMade = FolderNotMadeAt(stop.error, folder);
     }
+    *error = Said(fact);
     return false;
 }
 
-std::optional<WayOut> OwnReadOnlyFolderWayOut(int folderFd, const std::string& shown) {
+bool OwnReadOnlyFolder(int folderFd) {
     struct stat st {};
-    if (folderFd < 0 || ::fstat(folderFd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & S_IWUSR) != 0)
-        return std::nullopt;
-    WayOut way;
-    way.actor = WayOut::kSelf;
-    way.who = "this user";
-    way.what = "make it writable again";
-    way.command = "chmod u+w " + ShellQuoted(shown);
-    return way;
+    return folderFd >= 0 && ::fstat(folderFd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & S_IWUSR) == 0;
 }
 
 }  // namespace tlx

@@ -4,10 +4,7 @@
 // every game of this user's into a folder of that colleague's choosing.
 #pragma once
 
-#include <optional>
 #include <string>
-
-#include "filesafety/write_advice.h"
 
 namespace tlx {
 
@@ -20,10 +17,9 @@ namespace tlx {
 // system's reason a folder could not be made, with the command that lets it be.
 bool PrepareProgramFolder(const std::string& folder, std::string* error, bool* made = nullptr);
 
-// Where the folder open at folderFd (shown is its path, the words) is this user's own and its
-// owner's write bit is off (the teacher's own program folder made read-only, say): the way out that
-// gives it back, chmod u+w on it, run by this user. None otherwise: another's folder, or one this
-// user's own bits let write.
-std::optional<WayOut> OwnReadOnlyFolderWayOut(int folderFd, const std::string& shown);
+// Whether the folder open at folderFd is this user's own and its owner's write bit is off (the
+// teacher's own program folder made read-only, say): giving that bit back is the way out. False for
+// another's folder, or one this user's own bits let write.
+bool OwnReadOnlyFolder(int folderFd);
 
 }  // namespace tlx

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 
+#include "filesafety/file_facts.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_copy.h"
 #include "filesafety/unique_fd.h"
@@ -68,9 +69,7 @@ std::string Compared(const std::string& path, const std::string& folder, int now
         return "";
     }
     if (*held.id == *now) return "";
-    return path + " is no longer the file this program read; the folder " + folder +
-           " was moved, or another folder put in its place, since the program read it. Nothing was written "
-           "there; start the program again to work in the folder that stands there now";
+    return Said(HeldFolderMoved{path, folder});
 }
 
 }  // namespace

@@ -28,16 +28,6 @@ namespace {
 
 std::atomic<FileFactWords> told{nullptr};
 
-// What stands at a path (the program folder's place, which no game file's spot holds), looked at in
-// its folder, opened once. None where nothing stands there.
-std::optional<FoundEntry> EntryAtPath(const std::string& path) {
-    const std::filesystem::path p(path);
-    const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-    const UniqueFd folderFd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folderFd) return std::nullopt;
-    return FoundEntryAt(folderFd.get(), p.filename().string(), path);
-}
-
 }  // namespace
 
 void TellFileLayerWords(FileFactWords words) {
@@ -53,7 +43,7 @@ EntryStatus StatusOf(const struct stat& st) {
     return {st.st_uid, st.st_gid, st.st_mode, InGroup(st.st_gid)};
 }
 
-std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot, WriteAdvice* advice) {
+std::string FileWriteAdvice(WriteBarredFor forWhom, const GameFileSpot* spot, WriteAdvice* advice) {
     if (advice) advice->said = true;
     FileRefused fact;
     fact.forWhom = forWhom;
@@ -118,15 +108,18 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
         fact.stop = AccessListStopFor(::geteuid(), held, folderFd, kMayWrite | kMayPass);
     }
     // This user's own folder made read-only: its owner's bit given back is the way out.
-    if (!fact.stop && fact.joinGroup.empty() && err != EROFS)
-        if (const auto own = OwnReadOnlyFolderWayOut(folderFd, fact.folder)) {
-            fact.ownReadOnly = true;
-            if (advice) AddOnce(advice->waysOut, *own);
-        }
+    if (!fact.stop && fact.joinGroup.empty() && err != EROFS && OwnReadOnlyFolder(folderFd)) {
+        fact.ownReadOnly = true;
+        if (advice) AddOnce(advice->ownReadOnlyFor, fact.folder);
+    }
     return Said(fact);
 }
 
 std::string MakeFolderAdvice(int err, const std::string& path) {
+    return Said(FolderNotMadeAt(err, path));
+}
+
+FolderNotMade FolderNotMadeAt(int err, const std::string& path) {
     namespace fs = std::filesystem;
     FolderNotMade fact;
     fact.path = path;
@@ -158,12 +151,7 @@ std::string MakeFolderAdvice(int err, const std::string& path) {
             fact.letIn.LearnUnwritable(folderFd.get(), name, fact.above);
         }
     }
-    return Said(fact);
-}
-
-std::string MoveAsideCommandAdvice(const std::string& path) {
-    const std::optional<FoundEntry> entry = EntryAtPath(path);
-    return entry ? Said(StandsInTheWay{*entry}) : "";
+    return fact;
 }
 
 std::string OutsidersFileWayOut(int folderFd, const std::string& dir, const std::string& name,

@@ -169,6 +169,7 @@ void WriteAdvice::Add(const WriteAdvice& other) {
     for (const FoundEntry& entry : other.removeFor) AddOnce(removeFor, entry);
     for (const WayOut& way : other.waysOut) AddOnce(waysOut, way);
     for (const std::string& path : other.fullFor) AddOnce(fullFor, path);
+    for (const std::string& path : other.ownReadOnlyFor) AddOnce(ownReadOnlyFor, path);
     for (const OpenFolder& folder : other.closeFor) AddOnce(closeFor, folder);
 }
 

@@ -86,9 +86,6 @@ struct WayOut {
     bool operator==(const WayOut& other) const { return command == other.command && actor == other.actor; }
 };
 
-// The way out of a link that a save does not follow, said by the replace's refusal of it.
-inline constexpr const char* kLinkAdvice = "; to save, move that file into the folder in place of the link";
-
 // What a refusal says to do beyond its text: whether the text says already what to do, and the
 // files and folders whose owner, group or mode keep this user out, in the order met. The command
 // that lets this user write them is no part of any refusal's text: whoever tells the refusal puts
@@ -109,6 +106,8 @@ struct WriteAdvice {
     std::vector<WayOut> waysOut;
     // Folders on a disk with no room left: the command shows what fills them.
     std::vector<std::string> fullFor;
+    // This user's own folders whose owner's write bit is off: the command gives it back.
+    std::vector<std::string> ownReadOnlyFor;
     // Folders every account may write, to be closed to accounts outside the class by their owners.
     std::vector<OpenFolder> closeFor;
 
@@ -144,18 +143,15 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
 // refused with err; the program folder, named by its path, no game file's place): FolderNotMade said.
 std::string MakeFolderAdvice(int err, const std::string& path);
 
-// What to do about a file forWhom ("this user", "everyone") may not write in a folder that may be
-// written: FileRefused said, the file being the one at spot (this user's link within its folder
-// followed), looked at in the spot's folder; none named where spot is null. advice, when given,
-// learns that the text says what to do, and of a colleague's file, which a command may let this user
-// write.
-std::string FileWriteAdvice(const std::string& forWhom, const GameFileSpot* spot = nullptr,
+// Whom a file's permissions keep from writing it: this user, or everyone (no write bit is set, which
+// holds for root too).
+enum class WriteBarredFor { kThisUser, kEveryone };
+// What to do about a file that forWhom may not write in a folder that may be written: FileRefused
+// said, the file being the one at spot (this user's link within its folder followed), looked at in
+// the spot's folder; none named where spot is null. advice, when given, learns that the text says
+// what to do, and of a colleague's file, which a command may let this user write.
+std::string FileWriteAdvice(WriteBarredFor forWhom, const GameFileSpot* spot = nullptr,
                             WriteAdvice* advice = nullptr);
-
-// For a file that stands where a folder should be (the program folder's place): the command that
-// moves it aside (StandsInTheWay said). Empty where nothing stands at path. The program folder's
-// place, named by its path: no game file's.
-std::string MoveAsideCommandAdvice(const std::string& path);
 
 // What would let this user write files, for a run that knows which of its files were not written
 // but not why each was refused (the reports of a print, written as the printer finishes them): each

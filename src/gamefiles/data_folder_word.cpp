@@ -16,6 +16,7 @@
 #include "filesafety/write_advice.h"
 #include "gamefiles/settings_text.h"
 #include "messages/read_refusal.h"
+#include "messages/read_words.h"
 #include "platform/text_trim.h"
 #include "state/text_chars.h"
 
@@ -87,18 +88,19 @@ std::string Refusal(const GameSettings& settings, const ProfileSnapshot& file, i
         why = "it leads through " + AccountName(reach.linkOwner) + "'s link " + ShownName(reach.link) +
               " (to " + ShownName(reach.linkTarget) + "), which is not followed";
     else
-        why = (reach.outsider == "every account" ? "not every account may " : reach.outsider + " may not ") +
-              (reach.stop == NamedFolderReach::kReadWrite ? "read and write that folder"
-               : reach.stop == NamedFolderReach::kMake
-                   ? "make that folder in " + ShownName(reach.folder)
-                   : "pass " + ShownName(reach.folder) + " on the way to that folder");
+        why =
+            (reach.outsiderEveryone ? "not every account may " : AccountName(reach.outsider) + " may not ") +
+            (reach.stop == NamedFolderReach::kReadWrite ? "read and write that folder"
+             : reach.stop == NamedFolderReach::kMake
+                 ? "make that folder in " + ShownName(reach.folder)
+                 : "pass " + ShownName(reach.folder) + " on the way to that folder");
     *advice = {};
     advice->waysOut.push_back(LineOut(file.Spot(), settings.ginifile, line, writers.owner));
     return "game " + game + "'s data folder is not used: line " + std::to_string(line) +
            " of the settings file " + settings.ginifile + ", " +
            ShownName(std::string(TrimBlanksAndTabs(text))) +
            ", is the word of whoever may write that file (" +
-           (writers.known ? writers.Text() : "who they are cannot be told") + "), and " + why +
+           (writers.known ? WritersText(writers) : "who they are cannot be told") + "), and " + why +
            ", so nothing of game " + game +
            " is read or written there; a settings file only this user may write, in a folder "
            "only this user may write, may name it";

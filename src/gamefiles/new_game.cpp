@@ -19,6 +19,7 @@
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/settings_damage.h"
 #include "gamefiles/settings_text.h"
+#include "messages/file_words.h"
 #include "platform/profile_file.h"
 #include "platform/program_info.h"
 #include "state/game_limits.h"
@@ -169,7 +170,7 @@ bool CreateNewGame(NewGameParts game, NewGameHost& host) {
         if (!found.there)
             n = candidate;
         else if (!found.believed)
-            inTheWay.emplace_back(candidate, found.text);
+            inTheWay.emplace_back(candidate, SaidFact(found.file));
     }
     notes.gnewgameskipped = n == 0 ? "" : PassedOverNote(inTheWay);
     if (n == 0) {

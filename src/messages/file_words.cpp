@@ -15,6 +15,7 @@
 #include "filesafety/accounts.h"
 #include "filesafety/shell_quoted.h"
 #include "filesafety/told_from_above.h"
+#include "messages/read_words.h"
 #include "messages/way_out.h"
 
 namespace tlx {
@@ -82,7 +83,7 @@ std::string Words(const FolderRefused& f) {
 std::string Words(const FileRefused& f) {
     std::string said = "; the file " + (f.linked ? f.file + " the link leads to " : "") +
                        (f.unreadable ? "may be neither read nor written by " : "is read-only for ") +
-                       f.forWhom;
+                       (f.forWhom == WriteBarredFor::kEveryone ? "everyone" : "this user");
     if (f.status) {
         const EntryStatus& st = *f.status;
         said += " (" + OwnerGroupMode(st) + ": " +

@@ -234,6 +234,10 @@ std::string SaidWayOut(const WriteAdvice& advice, std::string* command) {
                          "du -ah -d 1 " + ShellQuoted(folder) + " | sort -h", false});
     // A folder every account may write, closed to accounts outside the class, after what is removed.
     for (CommandStep& step : CloseSteps(advice.closeFor)) steps.push_back(std::move(step));
+    // This user's own folder made read-only is given its owner's write bit back.
+    for (const std::string& folder : advice.ownReadOnlyFor)
+        steps.push_back(
+            {kSelf, "this user", "make it writable again", "chmod u+w " + ShellQuoted(folder), false});
     for (const WayOut& way : advice.waysOut) steps.push_back(way);
     return SaidWayOut(steps, command);
 }

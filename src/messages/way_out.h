@@ -18,8 +18,9 @@ namespace tlx {
 std::string SaidWayOut(const std::vector<WayOut>& ways, std::string* command = nullptr);
 
 // What would let this user write advice.commandFor (read and write them, where advice.read),
-// remove advice.removeFor, see what fills advice.fullFor, close advice.closeFor and take
-// advice.waysOut, said as one command line (the ways above). Empty when none says anything.
+// remove advice.removeFor, see what fills advice.fullFor, close advice.closeFor, make
+// advice.ownReadOnlyFor writable again and take advice.waysOut, said as one command line (the ways
+// above). Empty when none says anything.
 //
 // For each file or folder this user may not write because of its owner, group or mode: "; <who> can
 // let this user write it with: <command>" (chmod g+rw for a file, g+rwxs for a folder: the group

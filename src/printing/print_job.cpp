@@ -13,6 +13,7 @@
 
 #include "filesafety/class_folder.h"
 #include "filesafety/write_advice.h"
+#include "messages/file_words.h"
 #include "messages/sentence.h"
 #include "messages/way_out.h"
 #include "platform/printer_catalog.h"
@@ -325,7 +326,7 @@ std::string UnwrittenFilesMessage(const PrintOutcome& outcome) {
         else if (found.believed)
             text += "\n" + file + " *";
         else if (found.there)
-            text += "\n" + found.text + " is in the way";
+            text += "\n" + SaidFact(found.file) + " is in the way";
         else
             text += "\n" + file;
         old = old || found.believed;

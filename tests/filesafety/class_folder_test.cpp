@@ -24,6 +24,7 @@
 #include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
 #include "filesafety/write_in_place.h"
+#include "messages/read_words.h"
 #include "messages/way_out.h"
 #include "platform/program_info.h"
 #include "support/test_paths.h"

@@ -9,6 +9,7 @@
 
 #include "filesafety/game_file_spot.h"
 #include "filesafety/write_failure.h"
+#include "messages/read_words.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -40,7 +41,7 @@ TEST(NamedFolderTest, AFolderIsReachedOnlyWhereEveryWriterOfTheFileCouldGo) {
     ASSERT_TRUE(writers.known);
     EXPECT_EQ(writers.owner, t.b.uid);
     EXPECT_FALSE(writers.OnlyThisUser());
-    EXPECT_EQ(writers.Text(),
+    EXPECT_EQ(WritersText(writers),
               "owner " + t.bName + "; " + t.bName + " and the group " + t.className + " may write it");
 
     const struct {
@@ -72,7 +73,8 @@ TEST(NamedFolderTest, AFolderIsReachedOnlyWhereEveryWriterOfTheFileCouldGo) {
             EXPECT_EQ(reach.linkTarget, own.string());
             continue;
         }
-        EXPECT_EQ(reach.outsider, t.bName);
+        EXPECT_EQ(reach.outsider, t.b.uid);
+        EXPECT_FALSE(reach.outsiderEveryone);
         EXPECT_EQ(reach.stop, row.stop);
         EXPECT_EQ(reach.folder, row.where.string());
     }

@@ -211,7 +211,7 @@ TEST(WriteAdviceTest, TheWriteCommandIsFormedFromWhatTheRefusalFound) {
             WriteAdvice advice;
             {
                 const GameFileSpot spot = PlaceGameFile((dir / "GAMEINI.TLX").string());
-                (void)FileWriteAdvice("this user", &spot, &advice);
+                (void)FileWriteAdvice(WriteBarredFor::kThisUser, &spot, &advice);
             }
             const std::string before = SaidWayOut(advice);
             const fs::path away = above / "moved";
