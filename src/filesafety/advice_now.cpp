@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/unique_fd.h"
@@ -43,7 +42,14 @@ EntryNow LookNow(const std::string& path) {
     return now;
 }
 
-// The entry itself, open only to be asked about (its access list, its disk).
+// Whether this process may do what mode asks (R_OK, W_OK, X_OK) with the entry, as the system
+// would let it now: its owner, group, mode and access list, and a disk mounted read-only.
+bool MayNow(const EntryNow& now, int mode) {
+    return ::faccessat(now.at.folderFd.get(), now.at.name.c_str(), mode, AT_EACCESS | AT_SYMLINK_NOFOLLOW) ==
+           0;
+}
+
+// The entry itself, open only to be asked about (its disk).
 UniqueFd OpenedNow(const EntryNow& now) {
     const int folder = S_ISDIR(now.st.st_mode) ? O_DIRECTORY : 0;
     return UniqueFd(
@@ -57,11 +63,8 @@ std::optional<RefusedEntry> StillRefused(const RefusedEntry& entry, bool read) {
     if (!now.walked) return entry;
     if (!now.there) return std::nullopt;
     if (S_ISLNK(now.st.st_mode)) return entry;  // no link is let in: what it leads to is not looked at
-    const UniqueFd fd = OpenedNow(now);
-    if (!fd) return entry;
     const bool folder = S_ISDIR(now.st.st_mode);
-    const unsigned wanted = kMayWrite | (read ? kMayRead : 0u) | (folder ? kMayPass : 0u);
-    if (AccountMay(::geteuid(), now.st, fd.get(), wanted)) return std::nullopt;
+    if (MayNow(now, W_OK | (read ? R_OK : 0) | (folder ? X_OK : 0))) return std::nullopt;
     RefusedEntry left = entry;
     left.fix =
         FixFor(now.at.folderFd.get(), now.at.name, std::filesystem::path(entry.path).parent_path().string());
@@ -99,6 +102,14 @@ bool StillOpen(const OpenFolder& folder) {
     return now.there && S_ISDIR(now.st.st_mode) && (now.st.st_mode & S_IWOTH);
 }
 
+// Whether this user's own folder still keeps this user from writing in it.
+bool StillShut(const std::string& folder) {
+    const EntryNow now = LookNow(folder);
+    if (!now.walked) return true;
+    if (!now.there || !S_ISDIR(now.st.st_mode)) return false;
+    return !MayNow(now, W_OK | X_OK);
+}
+
 // The way out of a held lock as its holders stand now: none where none of them holds it still.
 std::optional<WayOut> StillHeld(const WayOut& way) {
     const WayOut::HeldLock& lock = *way.heldLock;
@@ -126,18 +137,17 @@ std::optional<WayOut> StillHeld(const WayOut& way) {
 }  // namespace
 
 WriteAdvice StillNeeded(const WriteAdvice& advice) {
-    WriteAdvice left;
-    left.said = advice.said;
-    left.read = advice.read;
+    // What is not weighed here is kept as it was.
+    WriteAdvice left = advice;
+    left.commandFor.clear();
     for (const RefusedEntry& entry : advice.commandFor)
         if (std::optional<RefusedEntry> still = StillRefused(entry, advice.read))
             AddOnce(left.commandFor, *still);
-    for (const FoundEntry& entry : advice.removeFor)
-        if (StillInTheWay(entry)) AddOnce(left.removeFor, entry);
-    for (const std::string& folder : advice.fullFor)
-        if (StillFull(folder)) AddOnce(left.fullFor, folder);
-    for (const OpenFolder& folder : advice.closeFor)
-        if (StillOpen(folder)) AddOnce(left.closeFor, folder);
+    std::erase_if(left.removeFor, [](const FoundEntry& entry) { return !StillInTheWay(entry); });
+    std::erase_if(left.fullFor, [](const std::string& folder) { return !StillFull(folder); });
+    std::erase_if(left.closeFor, [](const OpenFolder& folder) { return !StillOpen(folder); });
+    std::erase_if(left.ownReadOnlyFor, [](const std::string& folder) { return !StillShut(folder); });
+    left.waysOut.clear();
     for (const WayOut& way : advice.waysOut) {
         if (!way.heldLock) {
             left.waysOut.push_back(way);
@@ -151,10 +161,7 @@ WriteAdvice StillNeeded(const WriteAdvice& advice) {
 bool MayReadNow(const std::string& path) {
     const GameFileSpot spot = PlaceGameFile(path);
     if (spot.FolderFd() < 0 || !spot.Followed() || !spot.exists) return false;
-    const UniqueFd fd(::openat(spot.FolderFd(), spot.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    return fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-           AccountMay(::geteuid(), st, fd.get(), kMayRead);
+    return ::faccessat(spot.FolderFd(), spot.name.c_str(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 void KeepLockHolders(WriteAdvice* advice, dev_t dev, ino_t ino, const std::vector<LockHolder>& holders) {
