@@ -102,12 +102,13 @@ bool StillOpen(const OpenFolder& folder) {
     return now.there && S_ISDIR(now.st.st_mode) && (now.st.st_mode & S_IWOTH);
 }
 
-// Whether this user's own folder still keeps this user from writing in it.
-bool StillShut(const std::string& folder) {
-    const EntryNow now = LookNow(folder);
+// Whether this user's own file or folder, its owner's write bit taken off, still keeps this user
+// from writing it.
+bool StillShut(const std::string& path) {
+    const EntryNow now = LookNow(path);
     if (!now.walked) return true;
-    if (!now.there || !S_ISDIR(now.st.st_mode)) return false;
-    return !MayNow(now, W_OK | X_OK);
+    if (!now.there || S_ISLNK(now.st.st_mode)) return false;
+    return !MayNow(now, W_OK | (S_ISDIR(now.st.st_mode) ? X_OK : 0));
 }
 
 // The way out of a held lock as its holders stand now: none where none of them holds it still.
@@ -131,6 +132,9 @@ std::optional<WayOut> StillHeld(const WayOut& way) {
         left.command += " " + std::to_string(pid);
     }
     if (left.heldLock->holders.empty()) return std::nullopt;
+    // One left is told as the one it ends.
+    if (left.does == WayOut::Does::kEndProcesses && left.heldLock->holders.size() == 1)
+        left.does = WayOut::Does::kEndProcess;
     return left;
 }
 
@@ -146,7 +150,7 @@ WriteAdvice StillNeeded(const WriteAdvice& advice) {
     std::erase_if(left.removeFor, [](const FoundEntry& entry) { return !StillInTheWay(entry); });
     std::erase_if(left.fullFor, [](const std::string& folder) { return !StillFull(folder); });
     std::erase_if(left.closeFor, [](const OpenFolder& folder) { return !StillOpen(folder); });
-    std::erase_if(left.ownReadOnlyFor, [](const std::string& folder) { return !StillShut(folder); });
+    std::erase_if(left.ownReadOnlyFor, [](const std::string& path) { return !StillShut(path); });
     left.waysOut.clear();
     for (const WayOut& way : advice.waysOut) {
         if (!way.heldLock) {

@@ -21,8 +21,8 @@ inline constexpr unsigned long long kRoomForASave = 256ull << 10;
 // walk through descriptors that follows no colleague's link: a file or folder this user may now
 // write (read and write, where advice.read) or that stands no more, its command formed again from
 // what stands now; an entry in the way that is gone, changed, or whose name another entry holds now;
-// a disk with kRoomForASave free; a folder closed to other accounts since; this user's own folder
-// made writable again; a lock's holders that have ended or let go of it, compared by id and start
+// a disk with kRoomForASave free; a folder closed to other accounts since; this user's own file
+// or folder made writable again; a lock's holders that have ended or let go of it, compared by id and start
 // time, the kill saying those left alone and going where none is; a lock this user could not see the
 // holders of, let go of. What cannot be looked at stays, as does a way out that carries no facts to
 // weigh it by.

@@ -12,6 +12,7 @@
 
 #include "filesafety/class_folder.h"
 #include "filesafety/file_io.h"
+#include "filesafety/lock_holders.h"
 #include "filesafety/read_facts.h"
 #include "filesafety/write_advice.h"
 
@@ -47,6 +48,7 @@ struct FileRefused {
     std::string file;     // the file, where known: the words
     bool linked = false;  // reached through this user's link, which shows nothing of it
     bool unreadable = false;
+    bool ownReadOnly = false;            // this user's own file, its owner's write bit taken off
     std::optional<EntryStatus> status;   // another account's file: its owner, group and mode
     std::optional<AccessListStop> stop;  // the entry of its access list that stops this user
 };
@@ -148,13 +150,62 @@ struct ProgramFolderUnusable {
 // What stopped the program folder at path being made, the system having refused with err.
 FolderNotMade FolderNotMadeAt(int err, const std::string& path);
 
+// --- The lock of a game file (FileLock, file_lock.h) ---
+
+// What FolderWriteAdvice says, as the fact it says: none where it says nothing (another failure,
+// or a folder this user may write). advice, when given, learns as FolderWriteAdvice's does.
+std::optional<FolderRefused> FolderRefusedFound(int err, int folderFd, const std::string& shown,
+                                                WriteAdvice* advice = nullptr);
+
+// A game file's lock file made by an account outside the class (ShownOutsideTheClass): not used,
+// since an account that holds it could stop every save.
+struct OutsidersLock {
+    std::string lockFile;  // its path, the words
+    uid_t maker = 0;
+    std::string file;  // the game file, the words; empty where it is not made yet (its folder is named)
+    gid_t group = 0;   // the group of the file, or of its folder
+    std::optional<OpenToEveryone> open;  // the folder lets every account make files in it
+};
+
+// What kept a save from the lock of its game file.
+struct LockRefusal {
+    enum Kind {
+        kNone,
+        kHeld,           // other processes held it past the wait: holders
+        kOutsidersFile,  // made by an account outside the class (ShownOutsideTheClass): not used
+        kNoLockFile,     // no regular file this program made stands at its name (a link, a pipe)
+        kFolder,         // a folder stands at its name
+        kNotOpened,      // this user may not open the lock file: error
+        kNotMade,        // it could not be made: error
+        kNotLocked,      // flock failed for another reason than a holder: error
+        kFolderMoved,    // the folder was put in the place of the program folder
+    };
+    Kind kind = kNone;
+    std::string lockFile;  // its path, only words
+    uid_t owner = 0;       // who made what stands at its name (kOutsidersFile, kNoLockFile, kNotOpened)
+    bool held = false;     // a process holds the lock (kHeld; kOutsidersFile where it is held too)
+    // kHeld: who holds it (none seen: one this user cannot see), this process among them where one of
+    // its other tasks holds it, each with whether a plain kill would leave it holding the lock.
+    std::vector<LockHolder> holders;
+    std::string file;       // kHeld: the game file, the words
+    long long seconds = 0;  // kHeld: how long the save waited, in whole seconds rounded up
+    int error = 0;          // the system's reason (kNotOpened, kNotMade, kNotLocked)
+    FoundFile found;        // kNoLockFile, kNotOpened: what stands at its name
+    // kNotOpened, kNotMade: the folder this user may not write in, or whose disk is full.
+    std::optional<FolderRefused> folder;
+    std::optional<OutsidersLock> outsider;  // kOutsidersFile
+    std::string moved;  // kFolderMoved: the program folder's refusal, as MovedFolderRefusal tells it
+};
+
 using FileFact =
     std::variant<FolderRefused, FileRefused, FolderNotMade, StandsInTheWay, OpenToEveryone, OutsidersReport,
                  NameTakenDuringSave, CopyHasNoPlace, CutOffSave, UntrustedCopies, KeptAsideWord, NotRead,
                  // What a read or a look at a game file's name found (read_facts.h), and the
                  // program folder's refusal.
                  FoundFile, MissingLinkTarget, ColleaguesLinkNotFollowed, NoFileAtName, ReadFailure,
-                 FileNotRead, LinkOutsideFolder, FolderAtFileName, HeldFolderMoved, ProgramFolderUnusable>;
+                 FileNotRead, LinkOutsideFolder, FolderAtFileName, HeldFolderMoved, ProgramFolderUnusable,
+                 // What kept a save from the lock of its game file.
+                 OutsidersLock, LockRefusal>;
 
 // The words of a fact, as the layer above says them; set once, at the start of the process.
 using FileFactWords = std::string (*)(const FileFact& fact);

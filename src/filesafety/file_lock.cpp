@@ -10,14 +10,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <thread>
-#include <vector>
+#include <utility>
 
 #include "filesafety/accounts.h"
 #include "filesafety/advice_now.h"
 #include "filesafety/class_folder.h"
+#include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
 #include "filesafety/game_file_spot.h"
 #include "filesafety/held_lock.h"
@@ -39,8 +40,8 @@ constexpr const char* kLockSuffix = ".lock";
 // owner and never waited on; a lock file holds nothing, so removing it is the way out, while no copy
 // runs that could be holding it, by this user where the folder lets them, else by its owner. What
 // stands there is looked at in the spot's folder.
-std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, const std::string& key,
-                            int err, bool noRegularFile, WriteAdvice* advice, LockRefusal* refusal) {
+void LockFileRefusal(const GameFileSpot& spot, const std::string& name, const std::string& key, int err,
+                     bool noRegularFile, WriteAdvice* advice, LockRefusal* refusal) {
     struct stat st {};
     *advice = {};
     advice->said = true;
@@ -50,36 +51,33 @@ std::string LockFileRefusal(const GameFileSpot& spot, const std::string& name, c
         refusal->owner = st.st_uid;
         if (S_ISDIR(st.st_mode)) {
             refusal->kind = LockRefusal::kFolder;
-            return "a folder stands where its lock file " + key + " should be" + kLockFolderAdvice;
+            return;
         }
         if (!S_ISREG(st.st_mode) || noRegularFile || err == ELOOP) {
             refusal->kind = LockRefusal::kNoLockFile;
             advice->LearnInTheWay(spot.FolderFd(), name, key);
-            return "its lock file " + FoundFileText(spot.FolderFd(), name, key) +
-                   " is no lock file this program made, and no save of the file may be locked while it "
-                   "stands there" +
-                   kLockFileAdvice;
+            refusal->found = FoundFileAt(spot.FolderFd(), name, key);
+            return;
         }
         // An outsider's lock file that this user may not open is an outsider's all the same.
-        if (std::string outsider = OutsidersLockFile(spot, key, st, advice); !outsider.empty()) {
+        if (std::optional<OutsidersLock> outsider = OutsidersLockFound(spot, key, st, advice)) {
             refusal->kind = LockRefusal::kOutsidersFile;
-            return outsider + "; nothing was written";
+            refusal->outsider = std::move(outsider);
+            return;
         }
         if (err == EACCES || err == EPERM) {
             refusal->kind = LockRefusal::kNotOpened;
             // Removing it helps only where this user may write the folder; elsewhere the folder
             // is what stops every save.
-            const std::string said = FolderWriteAdvice(err, spot.FolderFd(), folder, advice);
-            if (said.empty()) advice->LearnInTheWay(spot.FolderFd(), name, key);
-            return std::string(std::strerror(err)) + ": its lock file " +
-                   FoundFileText(spot.FolderFd(), name, key) + " may not be opened by this user" +
-                   (said.empty() ? kLockFileAdvice : said);
+            refusal->folder = FolderRefusedFound(err, spot.FolderFd(), folder, advice);
+            if (!refusal->folder) advice->LearnInTheWay(spot.FolderFd(), name, key);
+            refusal->found = FoundFileAt(spot.FolderFd(), name, key);
+            return;
         }
     }
     *advice = {};
     refusal->kind = LockRefusal::kNotMade;
-    return std::string(std::strerror(err)) + ": its lock file " + key + " could not be made" +
-           FolderWriteAdvice(err, spot.FolderFd(), folder, advice);
+    refusal->folder = FolderRefusedFound(err, spot.FolderFd(), folder, advice);
 }
 
 // The game file's group (its folder's for a missing file), which its lock file takes.
@@ -200,8 +198,8 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
     // No lock file is made in a folder put in the place of the program folder: nothing is written there.
     if (std::string moved = MovedFolderRefusal(spot); !moved.empty()) {
         advice_.said = true;
-        error_ = std::move(moved);
         refusal_.kind = LockRefusal::kFolderMoved;
+        refusal_.moved = std::move(moved);
         return;
     }
     // Read access is enough for a local flock, so a lock file made by another member of the class
@@ -217,14 +215,14 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
         // taken, as far as this save could tell.
         const bool noRegularFile = fd.get() == kNoRegularFile;
         const int err = noRegularFile ? EEXIST : errno;
-        error_ = LockFileRefusal(spot, name, refusal_.lockFile, err, noRegularFile, &advice_, &refusal_);
+        LockFileRefusal(spot, name, refusal_.lockFile, err, noRegularFile, &advice_, &refusal_);
         return;
     }
     // A lock file an account outside the class made is not locked: whoever made it could hold it at
     // will and stop every save of the class.
-    if (std::string outsider = OutsidersLockFile(spot, refusal_.lockFile, st, &advice_); !outsider.empty()) {
-        error_ = std::move(outsider) + "; nothing was written";
+    if (std::optional<OutsidersLock> outsider = OutsidersLockFound(spot, refusal_.lockFile, st, &advice_)) {
         refusal_.kind = LockRefusal::kOutsidersFile;
+        refusal_.outsider = std::move(outsider);
         refusal_.owner = st.st_uid;
         refusal_.held = FlockTaker(st.st_dev, st.st_ino) != 0;
         return;
@@ -240,8 +238,6 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
             break;
         }
         if (err != EWOULDBLOCK) {
-            error_ = std::string(std::strerror(err)) + ": its lock file " + refusal_.lockFile +
-                     " could not be locked";
             refusal_.kind = LockRefusal::kNotLocked;
             refusal_.error = err;
             return;
@@ -253,8 +249,9 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
             refusal_.held = true;
             refusal_.owner = st.st_uid;
             refusal_.holders = FlockHolders(st.st_dev, st.st_ino);
-            error_ = HeldLockText(spot.path, refusal_.lockFile, refusal_.holders, (wait.count() + 999) / 1000,
-                                  &advice_);
+            refusal_.file = spot.path;
+            refusal_.seconds = (wait.count() + 999) / 1000;
+            HeldLockWayOut(&refusal_.holders, refusal_.lockFile, &advice_);
             KeepLockHolders(&advice_, st.st_dev, st.st_ino, refusal_.holders);
             return;
         }
@@ -276,18 +273,33 @@ bool ShownOutsideTheClass(const GameFileSpot& spot, uid_t maker) {
     return !OfTheClass(maker, file.st, file.fd);
 }
 
+std::optional<OutsidersLock> OutsidersLockFound(const GameFileSpot& spot, const std::string& lockFile,
+                                                const struct stat& st, WriteAdvice* advice) {
+    if (!ShownOutsideTheClass(spot, st.st_uid)) return std::nullopt;
+    const FileOrFolder file = FileOrItsFolder(spot);
+    OutsidersLock told;
+    told.lockFile = lockFile;
+    told.maker = st.st_uid;
+    if (file.file) told.file = spot.path;
+    told.group = file.st.st_gid;
+    const std::string dir = std::filesystem::path(lockFile).parent_path().string();
+    // What the folder lets every account do is said by the words of the lock's refusal.
+    (void)OutsidersFileWayOut(spot.FolderFd(), dir, std::filesystem::path(lockFile).filename().string(),
+                              lockFile, advice);
+    struct stat folder {};
+    if (spot.FolderFd() >= 0 && ::fstat(spot.FolderFd(), &folder) == 0 && (folder.st_mode & S_IWOTH))
+        told.open = OpenToEveryone{dir, static_cast<mode_t>(folder.st_mode & 07777)};
+    return told;
+}
+
 std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockFile, const struct stat& st,
                               WriteAdvice* advice) {
-    if (!ShownOutsideTheClass(spot, st.st_uid)) return "";
-    const FileOrFolder file = FileOrItsFolder(spot);
-    std::string said = "its lock file " + ShownName(lockFile) + " was made by " + AccountName(st.st_uid) +
-                       ", an account outside the class (neither the owner of " +
-                       (file.file ? spot.path : "its folder") + " nor in its group " +
-                       GroupName(file.st.st_gid) +
-                       "), and is not used: an account that holds it could stop every save";
-    said += OutsidersFileWayOut(spot.FolderFd(), std::filesystem::path(lockFile).parent_path().string(),
-                                std::filesystem::path(lockFile).filename().string(), lockFile, advice);
-    return said;
+    const std::optional<OutsidersLock> told = OutsidersLockFound(spot, lockFile, st, advice);
+    return told ? Said(*told) : "";
+}
+
+std::string FileLock::Error() const {
+    return locked_ ? "" : Said(refusal_);
 }
 
 SharedFileLock::SharedFileLock(const GameFileSpot& spot) {

@@ -6,11 +6,11 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "filesafety/file_facts.h"
 #include "filesafety/game_file_spot.h"
-#include "filesafety/lock_holders.h"
 #include "filesafety/unique_fd.h"
 #include "filesafety/write_advice.h"
 
@@ -20,11 +20,6 @@ namespace tlx {
 // settings or decision file takes milliseconds, so a lock held this long means the other copy hangs.
 constexpr std::chrono::milliseconds kFileLockWait{5000};
 
-// What to do about a lock file that this user may not open, and about a folder in its place.
-inline constexpr const char* kLockFileAdvice =
-    "; it holds no data and may be removed whenever no copy of the program is in the middle of a save";
-inline constexpr const char* kLockFolderAdvice = ": that folder must be moved out of the way";
-
 // Whether the system's accounts show that account maker is outside the class of the game file at
 // spot, and so may not make its lock file: not of the class of the file (OfTheClass), or for a
 // missing file of its folder. Write permission for every account makes nobody a member: in a folder
@@ -33,33 +28,14 @@ inline constexpr const char* kLockFolderAdvice = ": that folder must be moved ou
 bool ShownOutsideTheClass(const GameFileSpot& spot, uid_t maker);
 
 // Where the lock file at lockFile (of status st) beside the game file at spot was made by an account
-// outside the class (ShownOutsideTheClass): "its lock file '<lockFile>' was made by <who>, an account
-// outside the class (neither the owner of <file> nor in its group <group>), and is not used: ...",
-// with the folder's mode as the cause where every account may write the folder; advice learns the
-// lock file to remove and that folder to close to accounts outside the class. Empty otherwise.
+// outside the class (ShownOutsideTheClass): the file (none where it is not made yet), its group and
+// the folder where every account may write it; advice learns the lock file to remove and that folder
+// to close to accounts outside the class. None otherwise.
+std::optional<OutsidersLock> OutsidersLockFound(const GameFileSpot& spot, const std::string& lockFile,
+                                                const struct stat& st, WriteAdvice* advice);
+// The same, said (empty where it is none).
 std::string OutsidersLockFile(const GameFileSpot& spot, const std::string& lockFile, const struct stat& st,
                               WriteAdvice* advice);
-
-// What kept a save from the lock of its game file, as facts, for whoever tells it.
-struct LockRefusal {
-    enum Kind {
-        kNone,
-        kHeld,           // other processes held it past the wait: holders
-        kOutsidersFile,  // made by an account outside the class (ShownOutsideTheClass): not used
-        kNoLockFile,     // no regular file this program made stands at its name (a link, a pipe)
-        kFolder,         // a folder stands at its name
-        kNotOpened,      // this user may not open the lock file: error
-        kNotMade,        // it could not be made: error
-        kNotLocked,      // flock failed for another reason than a holder: error
-        kFolderMoved,    // the folder was put in the place of the program folder
-    };
-    Kind kind = kNone;
-    std::string lockFile;  // its path, only words
-    uid_t owner = 0;       // who made what stands at its name (kOutsidersFile, kNoLockFile, kNotOpened)
-    bool held = false;     // a process holds the lock (kHeld; kOutsidersFile where it is held too)
-    std::vector<LockHolder> holders;  // kHeld: who holds it (none seen: one this user cannot see)
-    int error = 0;                    // the system's reason (kNotOpened, kNotMade, kNotLocked)
-};
 
 // Holds the lock of a game file while it lives. The lock is an flock(2) on the hidden lock file
 // ".<name>.lock" beside the file (a save may replace the file itself by a rename, so it cannot
@@ -98,21 +74,19 @@ class FileLock {
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // True when the lock is held; otherwise Error() says why, in words for the status line. For a
-    // lock still held after wait, who holds it and the way out (HeldLockText); for a lock file this
-    // user may not open, the system's reason, which lock file and its owner ("<path> (owner
-    // <who>)"), and kLockFileAdvice; for one that is no regular file, that file named so with what
-    // it is, and kLockFileAdvice; for a folder at the lock file's path, that folder and
-    // kLockFolderAdvice; else the system's reason first when the lock file could not be made
-    // ("Permission denied: its lock file <path> could not be made", and in a folder this user may
-    // not write, FolderWriteAdvice after it).
+    // True when the lock is held; otherwise Refusal() holds why, and Error() says it in words for
+    // the status line (Said, file_facts.h): for a lock still held after wait, who holds it; for a
+    // lock file this user may not open, the system's reason, which lock file and its owner; for one
+    // that is no regular file, that file named so with what it is; for a folder at the lock file's
+    // path, that folder; else the system's reason when the lock file could not be made, and in a
+    // folder this user may not write, what keeps this user out (FolderRefused).
     bool Locked() const { return locked_; }
-    const std::string& Error() const { return error_; }
+    std::string Error() const;
     // What Error() says to do (the lock file's or the folder's advice), the folder a command may let
     // this user write, the lock file a command removes (WriteAdvice::removeFor), and for a held lock
-    // the command that ends its holders (WriteAdvice::waysOut).
+    // the command that ends its holders (WriteAdvice::waysOut, HeldLockWayOut).
     const WriteAdvice& Advice() const { return advice_; }
-    // What Error() tells, as facts.
+    // Why the lock is not held, as facts; kNone where it is.
     const LockRefusal& Refusal() const { return refusal_; }
 
     // The lock file of the game file at spot in the words of a message, never a path any step opens
@@ -127,7 +101,6 @@ class FileLock {
     UniqueFd fd_;      // the descriptor that carries the flock; none for a lock held through another
     pid_t owner_ = 0;  // the process that took the flock
     WriteAdvice advice_;
-    std::string error_;
     LockRefusal refusal_;
 };
 

@@ -1,5 +1,5 @@
-// A lock that other processes hold past a save's wait, told: who holds it, in what state, and the
-// one command that ends them.
+// A lock that other processes hold past a save's wait: what its holders do with a plain kill, and
+// the one command that ends them.
 #pragma once
 
 #include <string>
@@ -10,19 +10,15 @@
 
 namespace tlx {
 
-// Who holds the lock of file (its lock file lockFile, both only words) and what lets it go, for a
-// save that waited seconds for it, from the holders found (FlockHolders): "another copy of the
-// program, process <pid> of <account>, has been saving <file> for more than <n> seconds; nothing was
-// written; the save can be made once that copy has finished its save or is closed" where a running
-// holder is known to be a copy of this program; else every holder (the children that kept the lock
-// as well as the process that took it), "process <pid> ('<name>'[, stopped]) of <account>[, which is
-// no copy of this program,] has held the lock of <file> ...", and advice learns the way out:
-// <account> or the administrator ends them all with one kill, "kill -KILL" where one of them is
-// stopped (no other signal acts on it until it is continued), ignores or blocks the polite signal, or
-// outlived the kill this copy told before. Where none can be seen, a process this user cannot see
-// holds it, and advice learns the administrator's command that shows the processes that have the
-// lock file open. The text gives no command: whoever tells it says advice's last.
-std::string HeldLockText(const std::string& file, const std::string& lockFile,
-                         const std::vector<LockHolder>& holders, long long seconds, WriteAdvice* advice);
+// For the holders found (FlockHolders) of a lock a save waited for in vain, its lock file lockFile
+// (only words): marks each holder that a plain kill would leave holding it (LockHolder::outlivesKill),
+// and advice, where given, learns the way out. Where none can be seen, a process this user cannot
+// see holds it: the administrator's command that shows the processes that have the lock file open.
+// Where a running copy of this program holds it, or only this process does (another of its tasks),
+// none: that save ends by itself. Else the one kill that ends every holder but this process, by
+// their account (this user's own, or the administrator for several accounts'), "kill -KILL" where
+// one of them is stopped (no other signal acts on it until it is continued), ignores or blocks the
+// polite signal, or outlived the plain kill this copy told before; a plain kill told is remembered.
+void HeldLockWayOut(std::vector<LockHolder>* holders, const std::string& lockFile, WriteAdvice* advice);
 
 }  // namespace tlx

@@ -217,6 +217,7 @@ std::vector<LockHolder> FlockHolders(dev_t dev, ino_t ino) {
             h.stopped = p.stopped;
             h.term = TermOf(pid);
             h.start = p.start;
+            h.thisProcess = pid == ::getpid();
             holders.push_back(std::move(h));
         }
     }

@@ -29,6 +29,11 @@ struct LockHolder {
     // When it started (ProcessStartTime), read with the rest: with its id, what tells it from a
     // later process given the same id.
     std::string start;
+    // This very process: another of its tasks holds the lock (its save, not another copy's).
+    bool thisProcess = false;
+    // Whether a plain kill would leave it holding the lock: it is stopped, ignores or blocks the
+    // signal, or outlived the plain kill this copy told before (set where a held lock is told).
+    bool outlivesKill = false;
 };
 
 // Every process found holding an flock on the file of device dev and inode ino, lowest process id

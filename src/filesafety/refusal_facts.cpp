@@ -61,11 +61,23 @@ std::string FileWriteAdvice(WriteBarredFor forWhom, const GameFileSpot* spot, Wr
         fact.status = StatusOf(st);
         fact.stop = AccessListStopFor(::geteuid(), st, fd.get(), kMayWrite);
         if (advice) advice->LearnUnwritable(folderFd, spot->name, fact.file);
+    } else if (found && !fact.unreadable && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
+        // This user's own file, its owner's write bit taken off (to freeze a game, say): the owner
+        // may give it back, and is the one who decides to.
+        fact.status = StatusOf(st);
+        fact.ownReadOnly = true;
+        if (advice) AddOnce(advice->ownReadOnlyFor, fact.file);
     }
     return Said(fact);
 }
 
 std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, WriteAdvice* advice) {
+    const std::optional<FolderRefused> fact = FolderRefusedFound(err, folderFd, shown, advice);
+    return fact ? Said(*fact) : "";
+}
+
+std::optional<FolderRefused> FolderRefusedFound(int err, int folderFd, const std::string& shown,
+                                                WriteAdvice* advice) {
     FolderRefused fact;
     fact.err = err;
     fact.folder = shown.empty() ? "." : shown;
@@ -77,10 +89,10 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
         struct statvfs disk {};
         if (folderFd >= 0 && ::fstatvfs(folderFd, &disk) == 0)
             fact.freeBytes = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize;
-        return Said(fact);
+        return fact;
     }
-    if (err != EACCES && err != EPERM && err != EROFS) return "";
-    if (folderFd >= 0 && ::faccessat(folderFd, ".", W_OK, 0) == 0) return "";
+    if (err != EACCES && err != EPERM && err != EROFS) return std::nullopt;
+    if (folderFd >= 0 && ::faccessat(folderFd, ".", W_OK, 0) == 0) return std::nullopt;
     struct stat held {};
     if (folderFd >= 0) (void)::fstat(folderFd, &held);
     // Whether the folder is the program folder is asked of the folder held and the program folder
@@ -112,7 +124,7 @@ std::string FolderWriteAdvice(int err, int folderFd, const std::string& shown, W
         fact.ownReadOnly = true;
         if (advice) AddOnce(advice->ownReadOnlyFor, fact.folder);
     }
-    return Said(fact);
+    return fact;
 }
 
 std::string MakeFolderAdvice(int err, const std::string& path) {

@@ -62,16 +62,25 @@ struct OpenFolder {
 
 // One way out of a refusal that a command takes: who may run it (WayOut::kSelf, kAdministrator or
 // the account that owns what it changes), in words ("its owner <who> or the administrator"), what it
-// does ("end them all"), and the command line itself (one && chain).
+// does ("let this user write it"), and the command line itself (one && chain). Where the file layer
+// makes it, it leaves who and what empty and names what the command does (does): the layer above
+// says them.
 struct WayOut {
     static constexpr long long kSelf = -1;
     static constexpr long long kAdministrator = 0;
+    enum class Does {
+        kSaid,              // who and what are said already
+        kEndProcess,        // ends the one process that holds a lock
+        kEndProcesses,      // ends every process that holds a lock
+        kShowLockFileUsers  // shows the processes that have a lock file open
+    };
     long long actor = kAdministrator;
     std::string who;
     std::string what;
     std::string command;
     bool logInAgain = false;  // a new group counts from this user's next login on
     bool removal = false;     // it takes away what stands in the way
+    Does does = Does::kSaid;
     // For the way out of a held lock: the lock file (its device and inode) and the processes the
     // command ends, each by its id and its start time, which tells it from a later process given
     // the same id; kill is the command without their ids ("kill", "kill -KILL"). Where none is
@@ -106,7 +115,7 @@ struct WriteAdvice {
     std::vector<WayOut> waysOut;
     // Folders on a disk with no room left: the command shows what fills them.
     std::vector<std::string> fullFor;
-    // This user's own folders whose owner's write bit is off: the command gives it back.
+    // This user's own folders and files whose owner's write bit is off: the command gives it back.
     std::vector<std::string> ownReadOnlyFor;
     // Folders every account may write, to be closed to accounts outside the class by their owners.
     std::vector<OpenFolder> closeFor;

@@ -15,6 +15,7 @@
 #include "filesafety/accounts.h"
 #include "filesafety/shell_quoted.h"
 #include "filesafety/told_from_above.h"
+#include "messages/lock_words.h"
 #include "messages/read_words.h"
 #include "messages/way_out.h"
 
@@ -87,7 +88,8 @@ std::string Words(const FileRefused& f) {
     if (f.status) {
         const EntryStatus& st = *f.status;
         said += " (" + OwnerGroupMode(st) + ": " +
-                (f.stop                 ? AccessListStopText(*f.stop, "write it")
+                (f.ownReadOnly          ? "its owner, this user, may not write it"
+                 : f.stop               ? AccessListStopText(*f.stop, "write it")
                  : !(st.mode & 0222)    ? "no one may write it"
                  : !(st.mode & S_IWGRP) ? "its group may not write it"
                  : !st.thisUserInGroup  ? "this user is not in the group " + GroupName(st.group)

@@ -15,6 +15,7 @@
 #include "filesafety/accounts.h"
 #include "filesafety/write_advice.h"
 #include "filesafety/write_fix.h"
+#include "messages/lock_words.h"
 
 namespace tlx {
 
@@ -195,9 +196,11 @@ constexpr std::string_view kCommandLead = " with: ";
 
 // The one place a command is put into words. What follows the command (a new login) is said
 // before it, so that nothing stands after the command.
-std::string SaidWayOut(const std::vector<WayOut>& ways, std::string* command) {
+std::string SaidWayOut(const std::vector<WayOut>& told, std::string* command) {
     if (command) command->clear();
-    if (ways.empty()) return "";
+    if (told.empty()) return "";
+    std::vector<WayOut> ways;
+    for (const WayOut& way : told) ways.push_back(Worded(way));
     bool oneActor = true, logInAgain = false;
     std::vector<std::string> whats, commands;
     for (const WayOut& way : ways) {
@@ -234,10 +237,15 @@ std::string SaidWayOut(const WriteAdvice& advice, std::string* command) {
                          "du -ah -d 1 " + ShellQuoted(folder) + " | sort -h", false});
     // A folder every account may write, closed to accounts outside the class, after what is removed.
     for (CommandStep& step : CloseSteps(advice.closeFor)) steps.push_back(std::move(step));
-    // This user's own folder made read-only is given its owner's write bit back.
-    for (const std::string& folder : advice.ownReadOnlyFor)
-        steps.push_back(
-            {kSelf, "this user", "make it writable again", "chmod u+w " + ShellQuoted(folder), false});
+    // This user's own folders and files made read-only are given their owner's write bit back, in
+    // one command.
+    if (!advice.ownReadOnlyFor.empty()) {
+        std::string paths;
+        for (const std::string& path : advice.ownReadOnlyFor) paths += " " + ShellQuoted(path);
+        const bool several = advice.ownReadOnlyFor.size() > 1;
+        steps.push_back({kSelf, "this user", several ? "make them writable again" : "make it writable again",
+                         "chmod u+w" + paths, false});
+    }
     for (const WayOut& way : advice.waysOut) steps.push_back(way);
     return SaidWayOut(steps, command);
 }

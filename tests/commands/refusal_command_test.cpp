@@ -640,6 +640,13 @@ TEST(RefusalCommandTest, EachCommandRunAsItsAccountLetsTheRefusedActionThrough) 
          DecisionSaveSaid,
          "this user may not write in the folder FOLDER: its owner, this user, may not write it",
          "chmod u+w FOLDER", "saved", std::nullopt, false, nullptr, false, true},
+        // The teacher's own decision file made read-only (a finished game frozen, say): its owner, this
+        // teacher, decides, and the owner's bit given back lets the save through.
+        {"this teacher's own decision file made read-only", b, b.gid, 0755, b.gid, 0644, b.gid, 0444,
+         DecisionSaveSaid,
+         "the file is read-only for this user (owner tlxteachb, group tlxteachb, r--r--r--: its owner, this "
+         "user, may not write it): its permissions must let this user write it",
+         "chmod u+w " + dec, "saved", std::nullopt, false, nullptr, false, true},
         // The class's data folder, found usable, moved away and another folder put at its name: told as
         // replaced, and the folder put there (B's own) moved out of the way, never the line taken out.
         {"a data folder replaced at its name since the program found it", a, t.classGroup, 02775,

@@ -270,10 +270,12 @@ TEST_F(NewGameTest, SettingsThatCannotBeWrittenLeaveTheCurrentGameAlone) {
         return !created && !wroteDecisions && parts.catalogue.ggamecount == 1 &&
                parts.settings.gsection == "DATA04" && parts.settings.ggamename1 == "Game 04" &&
                parts.settings.gdatadir == dir_.string() + "/" && host_.appended.empty() &&
-               parts.fileNotes.gsettingsnote == "No new game: the settings file " + parts.settings.ginifile +
-                                                    " could not be written (" + std::strerror(EACCES) +
-                                                    "; the file is read-only for this user: its permissions "
-                                                    "must let this user write it)";
+               parts.fileNotes.gsettingsnote ==
+                   "No new game: the settings file " + parts.settings.ginifile + " could not be written (" +
+                       std::strerror(EACCES) +
+                       "; the file is read-only for this user (owner root, group root, "
+                       "r--r--r--: its owner, this user, may not write it): its "
+                       "permissions must let this user write it)";
     };
     EXPECT_TRUE(test::AsUnprivilegedUser(dir_, attempt)) << parts.fileNotes.gsettingsnote;
     EXPECT_EQ(ReadAll(parts.settings.ginifile), ini);
