@@ -137,6 +137,30 @@ TEST(AdviceNowTest, AWayOutGoesWithItsCauseAndStaysWhileItStands) {
     }
 }
 
+// This user's own folder and file, their owner's write bit taken off: the chmod u+w that gives it back
+// stays while the bit is off, and goes once the owner has given it back, by that command or by hand.
+TEST(AdviceNowTest, TheOwnReadOnlyFoldersCommandGoesOnceItMayBeWritten) {
+    const fs::path dir = test::ScratchDir("advice_now_own");
+    const fs::path folder = dir / "games";
+    fs::create_directory(folder);
+    test::WriteAll(folder / "GAMEINI.TLX", "[DATA]\r\n");
+    EXPECT_TRUE(test::AsUnprivilegedUser(dir, [&] {
+        bool held = true;
+        for (const fs::path& shut : {folder / "GAMEINI.TLX", folder}) {
+            fs::permissions(shut, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+            WriteAdvice advice;
+            advice.ownReadOnlyFor.push_back(shut.string());
+            const std::string told = CommandOf(advice);
+            held = held && told == "chmod u+w " + ShellQuoted(shut.string()) &&
+                   CommandOf(StillNeeded(advice)) == told;
+            fs::permissions(shut, fs::perms::owner_write, fs::perm_options::add);
+            held = held && CommandOf(StillNeeded(advice)).empty();
+        }
+        return held;
+    }));
+}
+
 // A holder of a lock is told by its id and when it started: a process that has the id now but started
 // later (the holder ended, and the id given out again) is not the holder, and no kill names it.
 TEST(AdviceNowTest, AProcessGivenAHoldersIdLaterIsNoHolder) {
