@@ -33,6 +33,24 @@ bool OutlivedKill(const LockHolder& h) {
     return !start.empty() && toldKill.count({h.pid, start}) > 0;
 }
 
+// The stopped copies this copy has told to be continued, by process id and start time: one still
+// stopped at the next refusal was not continued, or stopped again, and is ended like any holder.
+std::set<std::pair<pid_t, std::string>> toldContinue;
+
+bool ToBeContinued(const LockHolder& h) {
+    if (!h.stopped || h.program != LockHolder::Program::kThis) return false;
+    const std::string start = ProcessStartTime(h.pid);
+    const std::lock_guard<std::mutex> guard(toldKillMutex);
+    return start.empty() || toldContinue.count({h.pid, start}) == 0;
+}
+
+void RememberToldContinue(const std::vector<const LockHolder*>& holders) {
+    const std::lock_guard<std::mutex> guard(toldKillMutex);
+    for (const LockHolder* h : holders)
+        if (std::string start = ProcessStartTime(h->pid); !start.empty())
+            toldContinue.insert({h->pid, std::move(start)});
+}
+
 void RememberToldKill(const std::vector<const LockHolder*>& holders) {
     const std::lock_guard<std::mutex> guard(toldKillMutex);
     for (const LockHolder* h : holders)
@@ -43,7 +61,10 @@ void RememberToldKill(const std::vector<const LockHolder*>& holders) {
 }  // namespace
 
 void HeldLockWayOut(std::vector<LockHolder>* found, const std::string& lockFile, WriteAdvice* advice) {
-    for (LockHolder& h : *found) h.outlivesKill = OutlivedKill(h);
+    for (LockHolder& h : *found) {
+        h.outlivesKill = OutlivedKill(h);
+        h.toBeContinued = ToBeContinued(h);
+    }
     if (found->empty()) {
         WayOut see;
         see.actor = WayOut::kAdministrator;
@@ -58,10 +79,32 @@ void HeldLockWayOut(std::vector<LockHolder>* found, const std::string& lockFile,
     for (const LockHolder& h : *found)
         if (!h.thisProcess) holders.push_back(&h);
     if (holders.empty()) return;
-    // A running copy finishes its save by itself; a stopped one saves nothing until it is continued,
-    // and is ended like any other holder.
+    // A running copy finishes its save by itself; a stopped one saves nothing until it is continued.
     for (const LockHolder* h : holders)
         if (h->program == LockHolder::Program::kThis && !h->stopped) return;
+    // Where every holder is a copy of this program, the stopped ones are continued, not ended: each
+    // is in the middle of its save, and finishes it. One told so before and still stopped is ended.
+    bool copies = true;
+    std::vector<const LockHolder*> toContinue;
+    for (const LockHolder* h : holders) {
+        copies = copies && h->program == LockHolder::Program::kThis;
+        if (h->toBeContinued) toContinue.push_back(h);
+    }
+    if (copies && !toContinue.empty()) {
+        WayOut go;
+        bool oneAccount = true;
+        for (const LockHolder* h : toContinue) {
+            oneAccount = oneAccount && h->uid == toContinue[0]->uid;
+            go.command += (go.command.empty() ? "kill -CONT " : " ") + std::to_string(h->pid);
+        }
+        go.actor = !oneAccount                         ? WayOut::kAdministrator
+                   : toContinue[0]->uid == ::geteuid() ? WayOut::kSelf
+                                                       : static_cast<long long>(toContinue[0]->uid);
+        go.does = toContinue.size() > 1 ? WayOut::Does::kContinueProcesses : WayOut::Does::kContinueProcess;
+        RememberToldContinue(toContinue);
+        if (advice) advice->waysOut.push_back(go);
+        return;
+    }
     // Every holder is ended, the children that kept the lock with the one that took it: ending only
     // that one leaves the lock held.
     bool oneAccount = true, outlived = false;

@@ -34,6 +34,10 @@ struct LockHolder {
     // Whether a plain kill would leave it holding the lock: it is stopped, ignores or blocks the
     // signal, or outlived the plain kill this copy told before (set where a held lock is told).
     bool outlivesKill = false;
+    // A stopped copy of this program, to be continued: it is in the middle of its own save, which
+    // it finishes, letting go of the lock, once continued; ending it would lose that save. False
+    // where this copy told that before and it is still stopped (set where a held lock is told).
+    bool toBeContinued = false;
 };
 
 // Every process found holding an flock on the file of device dev and inode ino, lowest process id

@@ -69,10 +69,12 @@ struct WayOut {
     static constexpr long long kSelf = -1;
     static constexpr long long kAdministrator = 0;
     enum class Does {
-        kSaid,              // who and what are said already
-        kEndProcess,        // ends the one process that holds a lock
-        kEndProcesses,      // ends every process that holds a lock
-        kShowLockFileUsers  // shows the processes that have a lock file open
+        kSaid,               // who and what are said already
+        kEndProcess,         // ends the one process that holds a lock
+        kEndProcesses,       // ends every process that holds a lock
+        kContinueProcess,    // continues the one stopped copy that holds a lock
+        kContinueProcesses,  // continues every stopped copy that holds a lock
+        kShowLockFileUsers   // shows the processes that have a lock file open
     };
     long long actor = kAdministrator;
     std::string who;

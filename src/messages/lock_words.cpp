@@ -67,6 +67,15 @@ std::string HeldWords(const LockRefusal& r) {
             ? (several ? ", which are no copies of this program," : ", which is no copy of this program,")
             : "";
     const std::string them = several ? "them" : "it";
+    // Stopped copies of this program are continued, and finish their saves.
+    bool toContinue = false;
+    for (const LockHolder* h : holders) toContinue = toContinue || h->toBeContinued;
+    if (copies && toContinue)
+        return named + what + (several ? " have" : " has") + " held the lock of " + r.file +
+               " (its lock file " + r.lockFile + ")" + during + "; the save can be made once " +
+               (several ? "they are continued and have finished their saves"
+                        : "that copy is continued and has finished its save") +
+               "; a stopped copy saves nothing until it is continued, and ending it would lose its save";
     return named + what + (several ? " have" : " has") + " held the lock of " + r.file + " (its lock file " +
            r.lockFile + ")" + during + "; the save can be made once " +
            (stopped ? (several ? "they end" : "that process ends") +
@@ -129,9 +138,11 @@ WayOut Worded(WayOut way) {
               : way.actor == WayOut::kAdministrator
                   ? std::string("the administrator")
                   : AccountName(static_cast<uid_t>(way.actor)) + " or the administrator";
-    way.what = way.does == Does::kEndProcess     ? "end it"
-               : way.does == Does::kEndProcesses ? "end them all"
-                                                 : "see the processes that have the lock file open";
+    way.what = way.does == Does::kEndProcess          ? "end it"
+               : way.does == Does::kEndProcesses      ? "end them all"
+               : way.does == Does::kContinueProcess   ? "let it go on with its save"
+               : way.does == Does::kContinueProcesses ? "let them go on with their saves"
+                                                      : "see the processes that have the lock file open";
     return way;
 }
 

@@ -3,6 +3,7 @@
 // to do about the file, never advice about the folder or its disk, which are not the matter.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "commands/options_logic.h"
 #include "decisions/decision_file_access.h"
 #include "decisions/decision_form.h"
+#include "filesafety/accounts.h"
 #include "filesafety/in_place_copy.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/in_place_trust.h"
@@ -69,6 +71,9 @@ TEST(ReadOnlyFileTest, ASaveRefusedByTheFileSaysWhatToDoAboutTheFile) {
         std::function<std::string()> said;
         std::string before, after;  // the whole message is before + reason + after
         bool within = false;        // the message lies within the line, among other notes
+        // What follows the reason where the file is this user's own, which this user may make
+        // writable again, where the route's message gives the command itself.
+        std::string ownAfter = "";
     };
     const Route routes[] = {
         {"a decision save", game.DecisionFile(),
@@ -83,7 +88,8 @@ TEST(ReadOnlyFileTest, ASaveRefusedByTheFileSaysWhatToDoAboutTheFile) {
          },
          "DECIS01.TLX could not be saved in " + folder.string() + " (", ")"},
         {"Set Options", ini, [&] { return SetOptionsMessage(game); },
-         "Could not write the settings file " + ini + " (", "); nothing was saved."},
+         "Could not write the settings file " + ini + " (", "); nothing was saved.", false,
+         "); nothing was saved; this user can make it writable again with: chmod u+w " + ini},
         {"a default written back at start-up", ini, [&] { return StartupStatus(folder); },
          "efaults of game 01 not saved (printdate=Y): could not write the settings file " + ini + " (", ")",
          true},
@@ -115,9 +121,19 @@ TEST(ReadOnlyFileTest, ASaveRefusedByTheFileSaysWhatToDoAboutTheFile) {
             const std::string kept = test::ReadAll(route.file);
             fs::permissions(route.file,
                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            // This user's own file is told with its owner's missing bit (root's, for the child that
+            // has given up its privileges); root itself is stopped only by a file no one may write.
+            struct stat st {};
+            ASSERT_EQ(::stat(route.file.c_str(), &st), 0);
+            const bool own = user.child || !root;
+            const std::string ownBit = own ? " (owner " + AccountName(st.st_uid) + ", group " +
+                                                 GroupName(st.st_gid) +
+                                                 ", r--r--r--: its owner, this user, may not write it)"
+                                           : "";
             const std::string expected = route.before + "Permission denied; the file is read-only for " +
-                                         user.forWhom + ": its permissions must let this user write it" +
-                                         route.after;
+                                         user.forWhom + ownBit +
+                                         ": its permissions must let this user write it" +
+                                         (own && !route.ownAfter.empty() ? route.ownAfter : route.after);
             auto attempt = [&] {
                 const std::string said = route.said();
                 const bool told = route.within ? said.find(expected) != std::string::npos : said == expected;

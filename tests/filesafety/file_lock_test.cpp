@@ -676,42 +676,69 @@ bool StopsSoon(pid_t pid) {
 }
 
 // A copy of the program stopped in the middle of its save (SIGSTOP, or Ctrl+Z in its terminal)
-// saves nothing and lets go of nothing until it is continued: it is told as stopped, never as a copy
-// that finishes its save, with the kill that ends a stopped process; pasted as told, that command
-// ends it and the save goes through. A lock of a stopped copy is told the same after a plain kill
-// was sent to it (a stopped process keeps that signal waiting).
-TEST(FileLockTest, ALockOfAStoppedCopyIsToldStoppedWithTheKillThatEndsIt) {
+// saves nothing and lets go of nothing until it is continued: it is told as stopped, with the
+// command that continues it, never the kill that would lose its save; pasted as told, the copy goes
+// on. Stopped again after that (or never continued), it is told with the kill that ends a stopped
+// process, a plain kill sent to it before or not; pasted as told, that ends it and the save goes
+// through.
+TEST(FileLockTest, AStoppedCopyIsToldToGoOnFirstAndToBeEndedIfItStaysStopped) {
     const auto dir = test::ScratchDir("lock_of_a_stopped_copy");
     const std::string file = (dir / "GAMEINI.TLX").string();
     WriteAll(file, "[DATA01]\r\nName=Fall\r\n");
     const std::string lockFile = FileLock::LockFileShown(PlaceGameFile(file));
     const std::string comm = OwnName();
+    // What a save says, and its command run as this user pastes it into a shell.
+    auto saveSaid = [&] {
+        const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
+        EXPECT_FALSE(lock.Locked());
+        return lock.Error() + SaidWayOut(lock.Advice());
+    };
+    auto run = [](const std::string& said) {
+        const std::string command = said.substr(said.rfind(" with: ") + 7);
+        return std::system(("sh -c " + ShellQuoted(command)).c_str());
+    };
     for (const bool killedBefore : {false, true}) {
         SCOPED_TRACE(killedBefore ? "a plain kill sent to it before" : "only stopped");
         const pid_t holder = HoldLocks({file});
         ASSERT_GT(holder, 0);
+        const std::string pid = std::to_string(holder);
+        const std::string held =
+            "process " + pid + " (" + ShownName(comm) + ", stopped) of " + AccountName(::geteuid()) +
+            ", which is a copy of this program, has held the lock of " + file + " (its lock file " +
+            lockFile + ") for more than 1 second; nothing was written; the save can be made once ";
         ASSERT_EQ(::kill(holder, SIGSTOP), 0);
         ASSERT_TRUE(StopsSoon(holder));
-        if (killedBefore) ::kill(holder, SIGTERM);
-        const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(100));
-        EXPECT_FALSE(lock.Locked());
-        const std::string pid = std::to_string(holder);
-        EXPECT_EQ(lock.Error() + SaidWayOut(lock.Advice()),
-                  "process " + pid + " (" + ShownName(comm) + ", stopped) of " + AccountName(::geteuid()) +
-                      ", which is a copy of this program, has held the lock of " + file + " (its lock file " +
-                      lockFile +
-                      ") for more than 1 second; nothing was written; the save can be made once that process "
-                      "ends; a stopped process lets go of nothing until it is ended; this user can end it "
-                      "with: kill -KILL " +
+        if (!killedBefore) {
+            const std::string said = saveSaid();
+            EXPECT_EQ(said,
+                      held +
+                          "that copy is continued and has finished its save; a stopped copy saves nothing "
+                          "until it is continued, and ending it would lose its save; this user can let it "
+                          "go on with its save with: kill -CONT " +
+                          pid);
+            EXPECT_EQ(run(said), 0) << said;
+            // Going on, it is a copy at its save, which nothing need end.
+            const std::string going = saveSaid();
+            EXPECT_NE(going.find("another copy of the program, process " + pid), std::string::npos) << going;
+            EXPECT_EQ(going.find(" with: "), std::string::npos) << going;
+            ASSERT_EQ(::kill(holder, SIGSTOP), 0);
+            ASSERT_TRUE(StopsSoon(holder));
+        } else {
+            ::kill(holder, SIGTERM);
+        }
+        // Stopped still after it was told to go on, or with a plain kill waiting: ended.
+        if (killedBefore) {
+            // Told to go on first, as it was never told so; it stays stopped.
+            const std::string said = saveSaid();
+            EXPECT_NE(said.find("kill -CONT " + pid), std::string::npos) << said;
+        }
+        const std::string said = saveSaid();
+        EXPECT_EQ(said,
+                  held +
+                      "that process ends; a stopped process lets go of nothing until it is ended; this user "
+                      "can end it with: kill -KILL " +
                       pid);
-        ASSERT_EQ(lock.Refusal().kind, LockRefusal::kHeld);
-        ASSERT_EQ(lock.Refusal().holders.size(), 1u);
-        EXPECT_TRUE(lock.Refusal().holders[0].stopped);
-        EXPECT_EQ(lock.Refusal().holders[0].program, LockHolder::Program::kThis);
-        // This user pastes the command into a shell.
-        const std::string whole = lock.Error() + SaidWayOut(lock.Advice());
-        const std::string command = whole.substr(whole.rfind(" with: ") + 7);
-        EXPECT_EQ(std::system(("sh -c " + ShellQuoted(command)).c_str()), 0) << command;
+        EXPECT_EQ(run(said), 0) << said;
         EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
         EXPECT_TRUE(FileLock(PlaceGameFile(file), std::chrono::milliseconds(0)).Locked());
     }

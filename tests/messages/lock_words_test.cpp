@@ -94,8 +94,9 @@ TEST(LockWordsTest, AHeldLockIsToldWithTheCommandThatEndsItsHolders) {
          "process " + pid1 + " ('sleep', stopped) of " + me + " and process " + pid2 +
              " ('sleep', stopped) of " + them + ", which are copies of this program, have held the lock of " +
              kFile + " (its lock file " + kLockFile + ")" + during +
-             "they end; a stopped process lets go of nothing until it is ended; "
-             "the administrator can end them all with: kill -KILL " +
+             "they are continued and have finished their saves; a stopped copy saves nothing until it is "
+             "continued, and ending it would lose its save; the administrator can let them go on with their "
+             "saves with: kill -CONT " +
              pid1 + " " + pid2},
         {"this user's processes, not all known to be other programs, that a plain kill ends",
          {Holder(kPid1, self, P::kOther, T::kEnds), Holder(kPid2, self, P::kUnknown, T::kCaught)},
