@@ -125,16 +125,18 @@ std::optional<WayOut> StillHeld(const WayOut& way) {
     left.command = lock.kill;
     for (const auto& [pid, start] : lock.holders) {
         const bool holds = std::any_of(now.begin(), now.end(), [&, p = pid, s = start](const LockHolder& h) {
-            return h.pid == p && !s.empty() && h.start == s;
+            return h.pid == p && !s.empty() && h.start == s && (h.stopped || !lock.continues);
         });
         if (!holds) continue;
         left.heldLock->holders.push_back({pid, start});
         left.command += " " + std::to_string(pid);
     }
     if (left.heldLock->holders.empty()) return std::nullopt;
-    // One left is told as the one it ends.
-    if (left.does == WayOut::Does::kEndProcesses && left.heldLock->holders.size() == 1)
+    // One left is told as the one it ends or continues.
+    if (left.heldLock->holders.size() == 1 && left.does == WayOut::Does::kEndProcesses)
         left.does = WayOut::Does::kEndProcess;
+    if (left.heldLock->holders.size() == 1 && left.does == WayOut::Does::kContinueProcesses)
+        left.does = WayOut::Does::kContinueProcess;
     return left;
 }
 
@@ -169,17 +171,21 @@ bool MayReadNow(const std::string& path) {
 }
 
 void KeepLockHolders(WriteAdvice* advice, dev_t dev, ino_t ino, const std::vector<LockHolder>& holders) {
-    WayOut::HeldLock lock;
-    lock.dev = dev;
-    lock.ino = ino;
-    std::string ids;
-    for (const LockHolder& h : holders) {
-        if (h.pid == ::getpid()) continue;
-        lock.holders.push_back({h.pid, h.start});
-        ids += " " + std::to_string(h.pid);
-    }
     for (WayOut& way : advice->waysOut) {
         if (way.heldLock) continue;
+        // A kill -CONT names the stopped copies it continues; any other kill every holder but this
+        // process.
+        WayOut::HeldLock lock;
+        lock.dev = dev;
+        lock.ino = ino;
+        lock.continues =
+            way.does == WayOut::Does::kContinueProcess || way.does == WayOut::Does::kContinueProcesses;
+        std::string ids;
+        for (const LockHolder& h : holders) {
+            if (h.pid == ::getpid() || (lock.continues && !h.toBeContinued)) continue;
+            lock.holders.push_back({h.pid, h.start});
+            ids += " " + std::to_string(h.pid);
+        }
         // The kill names the holders by their ids, last: what stands before them is the signal.
         if (!ids.empty() && (way.command.size() <= ids.size() || !way.command.ends_with(ids))) continue;
         WayOut::HeldLock kept = lock;

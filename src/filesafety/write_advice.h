@@ -92,6 +92,7 @@ struct WayOut {
         ino_t ino = 0;
         std::vector<std::pair<pid_t, std::string>> holders;
         std::string kill;
+        bool continues = false;  // it continues stopped holders: needed while they are stopped
     };
     std::optional<HeldLock> heldLock = std::nullopt;
     bool operator==(const WayOut& other) const { return command == other.command && actor == other.actor; }

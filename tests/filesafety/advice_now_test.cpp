@@ -120,6 +120,36 @@ TEST(AdviceNowTest, AWayOutGoesWithItsCauseAndStaysWhileItStands) {
              };
          },
          ""},
+        {"a stopped copy of the program holding a lock, continued",
+         [](const fs::path& dir, WriteAdvice* advice) -> std::function<void()> {
+             const std::string file = (dir / "DECIS01.TLX").string();
+             const pid_t copy = test::ForkTestChild();
+             if (copy == 0) {
+                 const FileLock held(PlaceGameFile(file), std::chrono::milliseconds(0));
+                 if (!held.Locked()) ::_exit(3);
+                 ::raise(SIGSTOP);
+                 for (;;) ::pause();
+             }
+             int status = 0;
+             EXPECT_EQ(::waitpid(copy, &status, WUNTRACED), copy);
+             EXPECT_TRUE(WIFSTOPPED(status));
+             const FileLock lock(PlaceGameFile(file), std::chrono::milliseconds(0));
+             EXPECT_FALSE(lock.Locked());
+             *advice = lock.Advice();
+             EXPECT_EQ(CommandOf(*advice), "kill -CONT " + std::to_string(copy));
+             return [copy] {
+                 ::kill(copy, SIGCONT);
+                 // Running again, it holds the lock still, and finishes its save by itself.
+                 for (int n = 0; n < 500; ++n) {
+                     const std::string stat = test::ReadAll("/proc/" + std::to_string(copy) + "/stat");
+                     const size_t close = stat.rfind(')');
+                     if (close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'T')
+                         break;
+                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                 }
+             };
+         },
+         ""},
     };
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     test::ChildrenGuard children;
