@@ -10,6 +10,7 @@
 
 #include "commands/game_state.h"
 #include "commands/stale_prints.h"
+#include "filesafety/advice_now.h"
 #include "filesafety/in_place_finish.h"
 #include "gamefiles/game_settings.h"
 #include "messages/way_out.h"
@@ -100,7 +101,8 @@ WriteAdvice MainCommands::WriteCommandAdvice(const WriteAdvice& more, bool decis
     if (!gs_.fileNotes.gsettingswriteerror.empty()) all.Add(gs_.fileNotes.gsettingswriteadvice);
     if (decisions) all.Add(gs_.decisionStatus.gdecwriteadvice);
     all.Add(more);
-    return all;
+    // A refusal of an earlier command leads every line after it only while its cause stands.
+    return StillNeeded(all);
 }
 
 void MainCommands::NewLine(const WriteAdvice& more, bool decisions) {

@@ -147,6 +147,10 @@ class MainCommands : private NewGameHost {
     // window calls it whenever it is activated: the standing notes of the status line are worked
     // out again from the files then (RenewStandingNotes).
     bool RefreshGames();
+    // The commands the status line gives, weighed again against the files and processes as they
+    // are now (StatusLine::WeighAgain): the window activated and every command end with it, so that
+    // no command is shown whose cause is gone.
+    void WeighLineAgain() { line_.WeighAgain(); }
 
     // Enter Decisions and Run (main_commands_run.cpp).
     void EnterDecisions();

@@ -426,7 +426,9 @@ bool MainCommands::ReadGameList(int keep) {
 }
 
 bool MainCommands::RefreshGames() {
-    return RereadGames(true);
+    const bool listed = RereadGames(true);
+    WeighLineAgain();
+    return listed;
 }
 
 bool MainCommands::RereadGames(bool renew) {

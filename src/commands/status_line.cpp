@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "filesafety/advice_now.h"
 #include "messages/sentence.h"
 #include "messages/way_out.h"
 
@@ -131,6 +132,14 @@ void StatusLine::Renew(const std::vector<LineNote>& notes, const std::vector<Lin
         if (!used[i] && renewed(now[i]) && (!Blank(now[i].words) || GivesCommand(now[i].advice)))
             added.push_back(now[i]);
     messages_.insert(at, added.begin(), added.end());
+    Show();
+}
+
+void StatusLine::WeighAgain() {
+    for (LineMessage& m : messages_)
+        if (GivesCommand(m.advice)) m.advice = StillNeeded(m.advice);
+    // A message that was only a command goes with it.
+    std::erase_if(messages_, [](const LineMessage& m) { return Blank(m.words) && !GivesCommand(m.advice); });
     Show();
 }
 

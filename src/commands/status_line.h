@@ -92,6 +92,10 @@ class StatusLine {
     // newly found goes after the last of them, else before the stale prints' note and the reason
     // Print Reports is off that end the line. With add false no note is added, only kept or taken.
     void Renew(const std::vector<LineNote>& notes, const std::vector<LineMessage>& now, bool add = true);
+    // Every message's command weighed again against the files and processes as they are now
+    // (StillNeeded): what its cause no longer calls for goes, and a message left without a command
+    // keeps its words, which tell what was found, and gives none.
+    void WeighAgain();
 
   private:
     void Show() {

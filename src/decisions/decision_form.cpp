@@ -52,9 +52,9 @@ void DecisionForm::InitDecisionForm() {
     base_ = CopyDecisionImage(table_);
     newFileTold_ = false;
     NoteQuartersRun();
-    std::string command;
-    const std::string read = ReadStatusText(&command);
-    ShowFileStatus(read, command);
+    WriteAdvice refused;
+    const std::string read = ReadStatusText(&refused);
+    ShowFileStatus(read, refused, fileStatus_.gdecread == DecisionFileRead::Unreadable);
 
     // A current quarter after 4.4 (once 4.4 has run) opens on 4.4: later quarters have no place
     // in the decision file.

@@ -137,6 +137,11 @@ class DecisionForm {
     // bank and quarter hold none, the status line says so and names the banks and quarters that
     // do.
     void DiscardChanges();
+    // The window activated again: the command of a refusal of the file on the status line is weighed
+    // again against the files and processes as they are now (StillNeeded). What its cause no longer
+    // calls for goes, the words stay; a file that could not be read and that may be read now, no
+    // cause of its refusal left, is told to be readable now, by Revert to Saved.
+    void WeighStatusAgain();
 
     // The quarter switch shared by the quarter box's handlers; the cycle is kept within the
     // quarters of the decision file. The shown bank's values are stored first; a refused value
@@ -219,11 +224,13 @@ class DecisionForm {
     void LoadShownQuarter();
     // A refusal or a total names rows whose texts are about to be rewritten: it goes with them.
     void DropRefusal();
-    void ShowFileStatus(const std::string& text, const std::string& command = {});
+    // A trouble of the file on the status line: its words, then the command advice calls for, last;
+    // ofRead where a read of the file refused it.
+    void ShowFileStatus(const std::string& words, const WriteAdvice& advice = {}, bool ofRead = false);
     void ShowInfo(const std::string& text, bool note);
-    // What the last read of the decision file says, with the command its refusal names last, which
-    // is put alone in command where given (empty for none).
-    std::string ReadStatusText(std::string* command = nullptr) const;
+    // What the last read of the decision file says, its refusal's advice put in *advice (none for
+    // another trouble), whose command the line says last.
+    std::string ReadStatusText(WriteAdvice* advice) const;
     // The quarter the game has been run to when its decision file is missing (a history lost,
     // not a new game's), else 0.
     int RunWithoutFile() const;
@@ -251,6 +258,14 @@ class DecisionForm {
     DecisionTable& table_;
     DecisionEditState& edit_;
     DecisionStatus& fileStatus_;
+    // The file's refusal the status line tells, kept to be weighed again (WeighStatusAgain): its
+    // words, what its command is formed from, and whether a read of the file was refused.
+    struct FileRefusalShown {
+        std::string words;
+        WriteAdvice advice;
+        bool read = false;
+    };
+    FileRefusalShown refusal_;
     // What the status line holds: a file's trouble stays until the file is read or saved again, a
     // refusal until the box is valid or rewritten, a saved message until the next change, a
     // total until the next change or switch.
@@ -289,6 +304,7 @@ class DecisionForm {
     // The status line tells of the shown lost block; what it said before, to give back.
     bool lostSaid_ = false;
     std::string beforeLost_, beforeLostCommand_;
+    FileRefusalShown beforeLostRefusal_;
     StatusKind beforeLostKind_ = StatusKind::None;
 };
 

@@ -12,6 +12,7 @@
 #include "decisions/decision_file_damage.h"
 #include "decisions/decision_form.h"
 #include "decisions/stored_decisions.h"
+#include "filesafety/advice_now.h"
 #include "messages/sentence.h"
 #include "messages/way_out.h"
 #include "state/game_limits.h"
@@ -23,11 +24,27 @@ void DecisionForm::SetStatus(const std::string& text, StatusKind kind, const std
     status = text;
     statusKind_ = kind;
     statusCommand = command;
+    refusal_ = {};
 }
 
-void DecisionForm::ShowFileStatus(const std::string& text, const std::string& command) {
+void DecisionForm::ShowFileStatus(const std::string& words, const WriteAdvice& advice, bool ofRead) {
     lostSaid_ = false;
+    std::string command;
+    const std::string text = words + SaidWayOut(advice, &command);
     SetStatus(text, text.empty() ? StatusKind::None : StatusKind::File, command);
+    refusal_ = {words, advice, ofRead};
+}
+
+void DecisionForm::WeighStatusAgain() {
+    if (statusKind_ != StatusKind::File || (!refusal_.read && SaidWayOut(refusal_.advice).empty())) return;
+    std::string command;
+    const std::string wayOut = SaidWayOut(StillNeeded(refusal_.advice), &command);
+    // Every cause of a refused read gone: the file reads as it stands, once the teacher asks.
+    const std::string readable = refusal_.read && wayOut.empty() && MayReadNow(table_.gdecfile)
+                                     ? "; it can be read now: Revert to Saved reads it"
+                                     : "";
+    status = refusal_.words + readable + wayOut;
+    statusCommand = command;
 }
 
 int DecisionForm::RunWithoutFile() const {
@@ -49,8 +66,8 @@ std::string DecisionForm::CutShortStatus() const {
     return text.empty() ? "" : "The decision file " + table_.gdecfile + " " + text;
 }
 
-std::string DecisionForm::ReadStatusText(std::string* command) const {
-    if (command) command->clear();
+std::string DecisionForm::ReadStatusText(WriteAdvice* advice) const {
+    *advice = {};
     // The decisions it lost are not shown as a new file's values: the teacher would take them for
     // the teams' decisions and save them over the backup's. Values no entry could give are shown as
     // the file holds them, marked, to be typed over.
@@ -82,7 +99,8 @@ std::string DecisionForm::ReadStatusText(std::string* command) const {
                CycleText(reached) + ": the decisions of the quarters run are not shown. " +
                AsSentence(kRestoreDecisionsFromBackup) +
                "; Save to Disk asks before it makes a new file whose earlier quarters are all zero";
-    return fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice, command);
+    *advice = fileStatus_.gdecwriteadvice;
+    return fileStatus_.gdecstatus;
 }
 
 void DecisionForm::ShowError(const std::string& text) {
@@ -126,6 +144,7 @@ void DecisionForm::TellShownBlock() {
             beforeLost_ = status;
             beforeLostKind_ = statusKind_;
             beforeLostCommand_ = statusCommand;
+            beforeLostRefusal_ = refusal_;
         }
         const int bank = edit_.gdecbank, c = ShownCycle();
         std::string told;
@@ -147,6 +166,7 @@ void DecisionForm::TellShownBlock() {
         lostSaid_ = true;
     } else if (lostSaid_) {
         SetStatus(beforeLost_, beforeLostKind_, beforeLostCommand_);
+        refusal_ = beforeLostRefusal_;
         lostSaid_ = false;
     }
 }
@@ -187,10 +207,7 @@ bool DecisionForm::SaveToDisk() {
     std::vector<DecisionBlock> conflicts;
     if (!file_.SaveChanged(table_, fileStatus_, base_, &conflicts)) {
         // The command that lets this teacher write the file, where one would, is the last word.
-        std::string command;
-        const std::string refused =
-            fileStatus_.gdecstatus + SaidWayOut(fileStatus_.gdecwriteadvice, &command);
-        ShowFileStatus(refused, command);
+        ShowFileStatus(fileStatus_.gdecstatus, fileStatus_.gdecwriteadvice);
         return false;
     }
     // The file is there now, and the image holds it.
@@ -270,9 +287,9 @@ void DecisionForm::RevertToSaved() {
     NoteQuartersRun();
     // What the file read lost, the shown block among it, is told whole first.
     LoadShownQuarter();
-    std::string command;
-    const std::string read = ReadStatusText(&command);
-    ShowFileStatus(read, command);
+    WriteAdvice refused;
+    const std::string read = ReadStatusText(&refused);
+    ShowFileStatus(read, refused, fileStatus_.gdecread == DecisionFileRead::Unreadable);
     if (quarterTold && status.empty()) KeepShownQuarter(quarterSaid_);
 }
 

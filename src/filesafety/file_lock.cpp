@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "filesafety/accounts.h"
+#include "filesafety/advice_now.h"
 #include "filesafety/class_folder.h"
 #include "filesafety/file_facts.h"
 #include "filesafety/file_io.h"
@@ -251,6 +252,7 @@ FileLock::FileLock(const GameFileSpot& spot, const FileLock* held, std::chrono::
             refusal_.file = spot.path;
             refusal_.seconds = (wait.count() + 999) / 1000;
             HeldLockWayOut(&refusal_.holders, refusal_.lockFile, &advice_);
+            KeepLockHolders(&advice_, st.st_dev, st.st_ino, refusal_.holders);
             return;
         }
         if (!waited) StepsOf(spot).Reached(SaveSteps::kLockWaited, spot);

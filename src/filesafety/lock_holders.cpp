@@ -216,6 +216,7 @@ std::vector<LockHolder> FlockHolders(dev_t dev, ino_t ino) {
             h.program = ProgramOf(pid);
             h.stopped = p.stopped;
             h.term = TermOf(pid);
+            h.start = p.start;
             h.thisProcess = pid == ::getpid();
             holders.push_back(std::move(h));
         }

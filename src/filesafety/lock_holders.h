@@ -26,6 +26,9 @@ struct LockHolder {
     // or blocks it (it outlives it), or catches it (it may end, or go on).
     enum class Term { kEnds, kDeaf, kCaught };
     Term term = Term::kEnds;
+    // When it started (ProcessStartTime), read with the rest: with its id, what tells it from a
+    // later process given the same id.
+    std::string start;
     // This very process: another of its tasks holds the lock (its save, not another copy's).
     bool thisProcess = false;
     // Whether a plain kill would leave it holding the lock: it is stopped, ignores or blocks the

@@ -184,6 +184,10 @@ std::optional<FoundEntry> FoundEntryAt(int folderFd, const std::string& name, co
     FoundEntry entry;
     entry.path = shown;
     entry.owner = st.st_uid;
+    entry.dev = st.st_dev;
+    entry.ino = st.st_ino;
+    entry.kind = st.st_mode & S_IFMT;
+    entry.changed = st.st_ctim;
     entry.folder = S_ISDIR(st.st_mode);
     entry.mayRemove = MayRemoveIn(folderFd, name);
     if (entry.folder) {

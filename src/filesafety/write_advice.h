@@ -7,9 +7,11 @@
 
 #include <sys/types.h>
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filesafety/shell_quoted.h"
@@ -28,6 +30,13 @@ struct FoundEntry {
     bool folder = false;       // a folder, not a file, link or pipe
     bool emptyFolder = false;  // a folder that holds nothing
     bool mayRemove = false;    // this user may remove it from its folder
+    // Which entry it was (0 where not known): one put at its name since is another's, not this,
+    // though it may be given the same inode; its kind (the S_IFMT bits) and when it last changed
+    // tell them apart.
+    dev_t dev = 0;
+    ino_t ino = 0;
+    mode_t kind = 0;
+    struct timespec changed {};
     bool operator==(const FoundEntry& other) const { return path == other.path; }
 };
 // The entry of that name in the folder open at folderFd, looked at there without following a link;
@@ -74,6 +83,18 @@ struct WayOut {
     bool logInAgain = false;  // a new group counts from this user's next login on
     bool removal = false;     // it takes away what stands in the way
     Does does = Does::kSaid;
+    // For the way out of a held lock: the lock file (its device and inode) and the processes the
+    // command ends, each by its id and its start time, which tells it from a later process given
+    // the same id; kill is the command without their ids ("kill", "kill -KILL"). Where none is
+    // named (a holder this user cannot see) the lock being let go ends the need of the command.
+    struct HeldLock {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        std::vector<std::pair<pid_t, std::string>> holders;
+        std::string kill;
+        bool continues = false;  // it continues stopped holders: needed while they are stopped
+    };
+    std::optional<HeldLock> heldLock = std::nullopt;
     bool operator==(const WayOut& other) const { return command == other.command && actor == other.actor; }
 };
 

@@ -344,6 +344,11 @@ void DecForm::PlaceBottom(int given) {
     status_->setProperty("tlxStatusHome", QRect(88, kStatusTop - given, 649, kStatusHeight));
 }
 
+void DecForm::WeighStatusAgain() {
+    logic_->WeighStatusAgain();
+    SyncStatus();
+}
+
 void DecForm::SyncStatus() {
     if (!status_) return;
     const DecisionForm& f = *logic_;
@@ -384,6 +389,8 @@ void DecForm::Run(const std::function<void()>& handler) {
     } catch (const std::exception& e) {
         logic_->ShowError(std::string("The command failed: ") + e.what());
     }
+    // A refusal the command left on the line gives its command only while its cause stands.
+    logic_->WeighStatusAgain();
     Sync();
 }
 

@@ -53,6 +53,10 @@ class DecForm : public QDialog {
     // saved, and closes at once when there are none.
     void reject() override;
 
+    // Its window activated again: the command of the file's refusal on the status line is weighed
+    // again against the files as they are now (DecisionForm::WeighStatusAgain).
+    void WeighStatusAgain();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;

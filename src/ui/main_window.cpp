@@ -37,6 +37,7 @@
 #include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
 #include "ui/page_stack.h"
+#include "ui/report_dialog.h"
 #include "ui/start_keyboard.h"
 
 namespace tlx::ui {
@@ -379,6 +380,7 @@ void TlxMain::Do(const std::function<void()>& command) {
     if (outer) CommandStarts();
     if (TakeTypedPeriod()) command();
     if (outer) inCommand_ = false;
+    commands_.WeighLineAgain();
     Sync();
 }
 
@@ -600,6 +602,11 @@ void TlxMain::changeEvent(QEvent* event) {
         // period box is the teacher's and stays.
         if (commands_.RefreshGames() && !tlxmainYear_->isModified()) commands_.FollowFileQuarter();
         Sync();
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && !syncing_ &&
+               !commands_.Running()) {
+        // A page's line too gives no command whose cause went while another window was in front.
+        if (auto* form = qobject_cast<DecForm*>(pages_->currentWidget())) form->WeighStatusAgain();
+        if (auto* reports = qobject_cast<ReportDialog*>(pages_->currentWidget())) reports->WeighStatusAgain();
     }
 }
 

@@ -24,6 +24,8 @@
 
 #include "commands/game_state.h"
 #include "commands/main_commands.h"
+#include "filesafety/advice_now.h"
+#include "messages/way_out.h"
 #include "printing/print_job.h"
 #include "reports/report_pages.h"
 #include "state/game_limits.h"
@@ -354,6 +356,16 @@ void ReportDialog::ShowFailure(const QString& text, const QString& command) {
     const int line = failure_->fontMetrics().lineSpacing() + 2;
     failure_->setGeometry(QRect(failureRoom_->mapTo(this, QPoint(0, 0)), QSize(failureRoom_->width(), line)));
     ShowStatusText(failure_, text, line, failureRoom_->height());
+}
+
+void ReportDialog::WeighStatusAgain() {
+    if (running_ || failure_->isHidden()) return;
+    WriteAdvice advice;
+    const std::string words = PrintFailureStatus(gs_.printOutcome, &advice);
+    if (words.empty()) return;
+    std::string command;
+    const std::string wayOut = SaidWayOut(StillNeeded(advice), &command);
+    ShowFailure(Q(words + wayOut), Q(command));
 }
 
 void ReportDialog::Reset() {

@@ -47,6 +47,10 @@ class ReportDialog : public QDialog {
     void Exit();
     void reject() override;
 
+    // Its window activated again: the command of the failure line is weighed again against the
+    // files and disks as they are now (StillNeeded); the words of what failed stay.
+    void WeighStatusAgain();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
