@@ -18,6 +18,7 @@
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
+#include "filesafety/advice_now.h"
 #include "printing/font_notes.h"
 #include "state/game_limits.h"
 #include "ui/click_label.h"
@@ -287,6 +288,12 @@ void Parms::KeepOnOneLine(QLineEdit* box, OptionSetting setting, int bank) {
         pastedNote_ = Q(LineBreakNote(setting, bank));
         ShowLoadNote();
     });
+}
+
+void Parms::WeighStatusAgain() {
+    if (!GivesCommand(refusal_.advice)) return;
+    refusal_.advice = StillNeeded(refusal_.advice);
+    ShowLoadNote();
 }
 
 void Parms::ShowNewGameNote(const QString& note) {

@@ -47,6 +47,10 @@ class Parms : public QDialog {
     void ChooseDefaultPrinter();
     void ChooseFont();
 
+    // Its window activated again: the command of a refused save kept on the line beside the buttons
+    // is weighed again against the files as they are now (StillNeeded); the words stay.
+    void WeighStatusAgain();
+
     // For a game New Game has just made: the note beside the buttons says first that it is new
     // and what to set (NewGameOptionsNote).
     void ShowNewGameNote(const QString& note);

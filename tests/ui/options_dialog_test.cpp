@@ -401,8 +401,9 @@ class OptionsDialogTest : public QObject {
 
     // A save the settings file refuses (a pipe stands where its lock file goes): once the panel is
     // answered the line beside the buttons keeps the refusal, its command last and known as such,
-    // and Tab reaches it, where Ctrl+C copies it. The command, run as pasted, mends the cause; the
-    // next save says anew, and a refusal without a command leaves none of the old one on the line.
+    // and Tab reaches it, where Ctrl+C copies it. The command, run as pasted, mends the cause, and
+    // the window activated again gives it no more; the next save says anew, and a refusal without a
+    // command leaves none of the old one on the line.
     void aRefusedSaveStaysOnTheLineWithItsCommand() {
         test::UiProgram p;
         Open(p);
@@ -437,7 +438,13 @@ class OptionsDialogTest : public QObject {
         QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), said);
 
+        // The command run, its window activated again: the line keeps the words, but no command.
         QCOMPARE(std::system(command.toLocal8Bit().constData()), 0);
+        d.WeighStatusAgain();
+        const QString weighed = line->property("tlxStatusText").toString();
+        QVERIFY2(weighed.startsWith("Could not write the settings file") && !weighed.contains("rm "),
+                 qPrintable(weighed));
+        QCOMPARE(line->property("tlxStatusCommand").toString(), QString());
         d.gameNameBox()->setText(" ");
         answer.Next(QMessageBox::Ok);
         QTest::mouseClick(d.saveButton(), Qt::LeftButton);
