@@ -251,6 +251,18 @@ void MainCommands::ShowGameOptions() {
 }
 
 void MainCommands::OptionsClosed() {
+    // While the options took the window its activation read no list: another copy may have made a
+    // game meanwhile, or the teacher removed one by hand. The list is read again, the game chosen
+    // kept; one no longer listed is told as choosing it tells it.
+    if (HasGame()) {
+        const int number = gs_.catalogue.ggamenumber;
+        const std::string name = GetGameName(gs_.catalogue, gs_.catalogue.ggameindex);
+        if (ReadGameList(number) && !HasGame()) {
+            line_.Say(GameGoneText(number, name));
+            ShowNoGame();
+            return;
+        }
+    }
     // The dialog reads the game's settings afresh and may have saved new ones: the header, the
     // game's name and its quarter are shown as they now stand.
     ShowHeader();

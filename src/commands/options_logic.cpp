@@ -486,11 +486,13 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& f) 
 
 bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
                  GameCatalogue& catalogue, OptionsSession& session, OptionsForm& form, std::string* message,
-                 InPlaceNotes* found) {
+                 InPlaceNotes* found, LineMessage* refusal) {
     if (message) message->clear();
+    if (refusal) *refusal = {};
     const OptionsSavePlan plan = PlanOptionsSave(session.shown, form);
     if (!plan.refusal.empty()) {
         if (message) *message = plan.refusal;
+        if (refusal) *refusal = {plan.refusal};
         return false;
     }
     if (plan.changes.empty()) return true;
@@ -498,10 +500,11 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
     if (found) found->Add(saved.found);
     if (!saved.saved) {
         // The command that would let this user write the file is said last, where it can be copied.
-        const std::string command = SaidWayOut(saved.advice);
-        if (message)
-            *message = "Could not write the settings file " + settings.ginifile + " (" + saved.error +
-                       "); nothing was saved" + (command.empty() ? "." : command);
+        const std::string words = "Could not write the settings file " + settings.ginifile + " (" +
+                                  saved.error + "); nothing was saved";
+        const std::string wayOut = SaidWayOut(saved.advice);
+        if (message) *message = words + (wayOut.empty() ? "." : wayOut);
+        if (refusal) *refusal = {words, saved.advice};
         return false;
     }
 
@@ -565,10 +568,11 @@ bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print
         if (!which.empty()) which += ", ";
         which += OptionLabel(c.setting, c.bank) + " (\"" + c.theirs + "\"; here \"" + c.mine + "\")";
     }
-    if (message)
-        *message =
-            "Not all saved: another copy of the program saved other values for " + which +
-            ". Save again to put the values shown here in the file, or Cancel to keep the other copy's.";
+    const std::string notAll =
+        "Not all saved: another copy of the program saved other values for " + which +
+        ". Save again to put the values shown here in the file, or Cancel to keep the other copy's.";
+    if (message) *message = notAll;
+    if (refusal) *refusal = {notAll};
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/status_line.h"
 #include "gamefiles/open_game.h"
 #include "gamefiles/options_settings.h"
 #include "platform/system_printer_profile.h"
@@ -122,9 +123,11 @@ OptionsSavePlan PlanOptionsSave(const OptionsForm& shown, const OptionsForm& for
 // file, every other change is saved, and the session's base moves on so that saving again puts
 // this form's values in. After a write the form's competitive caption names the quarter the file
 // then holds. found, when given, learns what finishing a cut-off save of the file found, saved or
-// not, for the status line of the command that opened the dialog.
+// not, for the status line of the command that opened the dialog. refusal, when given, is set to
+// what message says as a value, for a line that keeps it (no words when saved): its words, and the
+// advice its command is formed from (a refused write's), said as a line by SayLine.
 bool SaveOptions(GameSettings& settings, ModelState& model, PrintSettings& print, PrinterChoice& printer,
                  GameCatalogue& catalogue, OptionsSession& session, OptionsForm& form, std::string* message,
-                 InPlaceNotes* found = nullptr);
+                 InPlaceNotes* found = nullptr, LineMessage* refusal = nullptr);
 
 }  // namespace tlx

@@ -607,6 +607,7 @@ void TlxMain::changeEvent(QEvent* event) {
         // A page's line too gives no command whose cause went while another window was in front.
         if (auto* form = qobject_cast<DecForm*>(pages_->currentWidget())) form->WeighStatusAgain();
         if (auto* reports = qobject_cast<ReportDialog*>(pages_->currentWidget())) reports->WeighStatusAgain();
+        if (auto* options = qobject_cast<Parms*>(pages_->currentWidget())) options->WeighStatusAgain();
     }
 }
 

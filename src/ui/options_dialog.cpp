@@ -18,6 +18,7 @@
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
+#include "filesafety/advice_now.h"
 #include "printing/font_notes.h"
 #include "state/game_limits.h"
 #include "ui/click_label.h"
@@ -289,6 +290,12 @@ void Parms::KeepOnOneLine(QLineEdit* box, OptionSetting setting, int bank) {
     });
 }
 
+void Parms::WeighStatusAgain() {
+    if (!GivesCommand(refusal_.advice)) return;
+    refusal_.advice = StillNeeded(refusal_.advice);
+    ShowLoadNote();
+}
+
 void Parms::ShowNewGameNote(const QString& note) {
     newGameNote_ = note;
     ShowLoadNote();
@@ -298,6 +305,14 @@ void Parms::ShowLoadNote() {
     QString text = newGameNote_;
     if (!form_.loadNote.empty()) text += (text.isEmpty() ? "" : "\n") + Q(form_.loadNote);
     if (!pastedNote_.isEmpty()) text += (text.isEmpty() ? "" : "\n") + pastedNote_;
+    // The refusal goes last: its command ends the line, where it is copied from.
+    QString command;
+    if (!refusal_.words.empty()) {
+        const SaidLine refused = SayLine({refusal_});
+        text += (text.isEmpty() ? "" : "\n") + Q(refused.text);
+        command = Q(refused.command);
+    }
+    SetStatusCommand(loadNote_, command);
     ShowStatusText(loadNote_, text, kLoadNoteHeight, kLoadNoteHeight);
 }
 
@@ -369,9 +384,12 @@ bool Parms::Save() {
     CollectForm();
     std::string message;
     const bool saved = SaveOptions(gs_.settings, gs_.model, gs_.print, gs_.printer, gs_.catalogue, session_,
-                                   form_, &message, &gs_.fileNotes.finishNotes);
+                                   form_, &message, &gs_.fileNotes.finishNotes, &refusal_);
     // A save names the competitive quarter the file now holds, also when the dialog stays open.
     gcompflagx_->setText(Q(form_.compCaption));
+    // What a save that did not go through says stays on the line beside the buttons once its panel
+    // is answered, its command with it, for the teacher to read and copy; the next save says anew.
+    ShowLoadNote();
     if (!saved) ShowMessage(message);
     return saved;
 }

@@ -10,6 +10,7 @@
 
 #include "commands/game_state.h"
 #include "commands/options_logic.h"
+#include "commands/status_line.h"
 #include "state/game_limits.h"
 #include "ui/ui_common.h"
 
@@ -46,6 +47,10 @@ class Parms : public QDialog {
     void ChooseDefaultPrinter();
     void ChooseFont();
 
+    // Its window activated again: the command of a refused save kept on the line beside the buttons
+    // is weighed again against the files as they are now (StillNeeded); the words stay.
+    void WeighStatusAgain();
+
     // For a game New Game has just made: the note beside the buttons says first that it is new
     // and what to set (NewGameOptionsNote).
     void ShowNewGameNote(const QString& note);
@@ -74,7 +79,8 @@ class Parms : public QDialog {
     QLabel* fontSizeLabel() const { return defaultFontSize_; }
     // Tells when the font size is larger than the bank pages can print.
     QLabel* fontSizeNote() const { return fontSizeNote_; }
-    // Names the stored values that their boxes do not take, from the moment the dialog opens.
+    // The line beside the buttons: names the stored values that their boxes do not take, from the
+    // moment the dialog opens, and keeps what a save that did not go through said (ShowLoadNote).
     QLabel* loadNote() const { return loadNote_; }
     QPushButton* saveButton() const { return command2_; }
     QPushButton* cancelButton() const { return command1_; }
@@ -92,7 +98,8 @@ class Parms : public QDialog {
     void ShowForm();
     void ShowPrinter();
     // The note beside the buttons: what a new game needs, then the stored values the boxes do
-    // not take, then a pasted line break made a blank.
+    // not take, then a pasted line break made a blank, and last what the last save that did not go
+    // through said, its command (if any) ending the line.
     void ShowLoadNote();
     void CollectForm();
     // A line break pasted into the text box of setting becomes a blank there, and is told.
@@ -125,6 +132,9 @@ class Parms : public QDialog {
     QLabel* loadNote_ = nullptr;
     QString newGameNote_;  // for a game New Game has just made
     QString pastedNote_;   // a line break pasted into a text box, made a blank
+    // What the last save said when it did not go through (no words: it did), kept after its panel
+    // is answered until the next save, with the advice its command is formed from.
+    LineMessage refusal_;
     QPushButton *command1_ = nullptr, *command2_ = nullptr;
 };
 

@@ -139,6 +139,67 @@ TEST(MainCommandsTest, NewGameJoinsTheListAndOpensItsOptions) {
               "no run was made since the program started");
 }
 
+// Two copies on one class folder: while B's options are up (of a game B has just made, or of the
+// game B had), A changes the file's games. Once B's options close, B's list is the file's: a game A
+// made is listed and B's game stays chosen; B's game removed by hand is told, and none is chosen.
+TEST(MainCommandsTest, AfterTheOptionsTheListIsTheOneTheFileHoldsNow) {
+    const struct {
+        const char* name;
+        bool newGame;  // B's options are those of New Game, else Set Options
+        bool removed;  // another removes B's game by hand, else A makes a game
+        std::vector<std::string> games;
+        int selected;
+    } rows[] = {
+        {"New Game, a game made meanwhile",
+         true,
+         false,
+         {"Fixture main_options_list", "Spring", "New Game 03"},
+         1},
+        {"Set Options, a game made meanwhile", false, false, {"Spring", "New Game 02"}, 0},
+        {"Set Options, the game removed", false, true, {"Other"}, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FixtureGame game("main_options_list", {.banks = 1, .currentCycle = 7});
+        Program a(game.Folder()), b(game.Folder());
+        a.commands.Startup();
+        b.commands.Startup();
+        b.host.onOptions = [&](GameState& gs) {
+            if (row.removed) {
+                WriteAll(game.SettingsFile(), "[Data02]\r\nName=Other\r\n");
+                return;  // Cancel: the game it showed is gone
+            }
+            a.commands.NewGame();
+            // Save and Return, with the game's name set.
+            OptionsSession session = LoadOptionsForm(gs.settings, nullptr);
+            OptionsForm form = session.shown;
+            form.Gamename = "Spring";
+            std::string message;
+            ASSERT_TRUE(SaveOptions(gs.settings, gs.model, gs.print, gs.printer, gs.catalogue, session, form,
+                                    &message))
+                << message;
+        };
+        const int number = row.newGame ? 2 : 1;
+        if (row.newGame)
+            b.commands.NewGame();
+        else
+            b.commands.SetOptions();
+        ASSERT_EQ(b.host.optionDialogs, 1);
+        EXPECT_EQ(b.commands.View().games, row.games);
+        EXPECT_EQ(b.commands.View().selected, row.selected);
+        if (row.removed) {
+            EXPECT_EQ(b.gs.catalogue.ggameindex, 0);
+            EXPECT_EQ(
+                b.commands.View().status.rfind("Game 01 (Fixture main_options_list) is no longer listed", 0),
+                0u)
+                << b.commands.View().status;
+        } else {
+            EXPECT_EQ(b.gs.catalogue.ggamenumber, number);
+            EXPECT_EQ(b.gs.catalogue.ggamename(b.gs.catalogue.ggameindex), "Spring");
+        }
+    }
+}
+
 // Games 2, 7 and 8 at list positions 1, 2 and 3.
 TEST(MainCommandsTest, StartupChoosesThePatternsGameOrElseTheFirstListed) {
     struct Case {

@@ -796,6 +796,33 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.Key("DATA01", "Instructor"), std::string("Dr Who"));
     }
 
+    // Another copy makes a game while New Game's options are up: after Save and Return the list
+    // holds it, the game just made still chosen, with no activation of the window between.
+    void theListAfterTheOptionsHoldsAGameAnotherCopyMade() {
+        test::UiProgram p;
+        test::WriteGame(p, 6, 0);
+        TlxMain w(*p.gs, &p.profile);
+        const test::OnPage onPage([&](QDialog& d) {
+            if (auto* parms = qobject_cast<Parms*>(&d)) {
+                for (const auto& [key, value] : NewGameKeys("Their Game"))
+                    WritePrivateProfileString("DATA03", key, value, p.Ini());
+                parms->gameNameBox()->setText("Spring");
+                parms->SaveAndReturn();
+            }
+        });
+        w.main(test::QuickStart());
+        test::Settle();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Click(w.newGameButton());
+        test::Settle();
+        QCOMPARE(w.pages()->currentWidget(), w.mainPage());
+        QCOMPARE(w.gameList()->count(), 3);
+        QCOMPARE(w.gameList()->item(1)->text(), QString("Spring"));
+        QCOMPARE(w.gameList()->item(2)->text(), QString("Their Game"));
+        QCOMPARE(w.gameList()->currentRow(), 1);
+        QCOMPARE(p.Key("DATA02", "Name"), std::string("Spring"));
+    }
+
     // The window going away with a page still shown (the program ended with the form open) takes
     // the page with it; the command that opened it does not go on in a window half gone.
     void aWindowGoesWithAPageStillShown() {

@@ -2,6 +2,8 @@
 // printer and font choices that are stored at once.
 #include "ui/options_dialog.h"
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -16,11 +18,14 @@
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QtTest/QtTest>
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 #include "commands/game_state.h"
 #include "commands/printer_ops.h"
 #include "double_press.h"
+#include "filesafety/shell_quoted.h"
 #include "gamefiles/game_catalogue.h"
 #include "gamefiles/game_settings.h"
 #include "label_fit.h"
@@ -392,6 +397,70 @@ class OptionsDialogTest : public QObject {
         test::Settle();
         QVERIFY(QString::fromStdString(message).contains("Players of Bank 2"));
         QCOMPARE(FileText(p.Ini()), before);
+    }
+
+    // A save the settings file refuses (a pipe stands where its lock file goes): once the panel is
+    // answered the line beside the buttons keeps the refusal, its command last and known as such,
+    // and Tab reaches it, where Ctrl+C copies it. The command, run as pasted, mends the cause, and
+    // the window activated again gives it no more; the next save says anew, and a refusal without a
+    // command leaves none of the old one on the line.
+    void aRefusedSaveStaysOnTheLineWithItsCommand() {
+        test::UiProgram p;
+        Open(p);
+        Parms d(*p.gs, &p.profile);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const std::string lock = p.Folder() + "/.GAMEINI.TLX.lock";
+        std::remove(lock.c_str());
+        QCOMPARE(::mkfifo(lock.c_str(), 0664), 0);
+        const std::string before = FileText(p.Ini());
+        d.profBox()->setText("Dr Smith");
+        test::MessageBoxAnswer answer;
+        answer.Next(QMessageBox::Ok);
+        QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        test::Settle();
+        QCOMPARE(answer.asked, 1);
+        QVERIFY(d.isVisible());
+        QCOMPARE(FileText(p.Ini()), before);
+        QLabel* line = d.loadNote();
+        const QString said = line->property("tlxStatusText").toString();
+        const QString command = QString::fromStdString("rm " + ShellQuoted(lock));
+        QCOMPARE(line->property("tlxStatusCommand").toString(), command);
+        QVERIFY2(said.startsWith("Could not write the settings file " + QString::fromStdString(p.Ini())),
+                 qPrintable(said));
+        QVERIFY2(said.endsWith(" with: " + command), qPrintable(said));
+        // Tab reaches the line from the control before it, and Ctrl+C there copies it as said.
+        QCOMPARE(line->focusPolicy(), Qt::StrongFocus);
+        d.cancelButton()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(d.cancelButton()->hasFocus());
+        QTest::keyClick(d.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(line->hasFocus());
+        QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), said);
+
+        // The command run, its window activated again: the line keeps the words, but no command.
+        QCOMPARE(std::system(command.toLocal8Bit().constData()), 0);
+        d.WeighStatusAgain();
+        const QString weighed = line->property("tlxStatusText").toString();
+        QVERIFY2(weighed.startsWith("Could not write the settings file") && !weighed.contains("rm "),
+                 qPrintable(weighed));
+        QCOMPARE(line->property("tlxStatusCommand").toString(), QString());
+        d.gameNameBox()->setText(" ");
+        answer.Next(QMessageBox::Ok);
+        QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        test::Settle();
+        QCOMPARE(answer.asked, 2);
+        const QString refused = line->property("tlxStatusText").toString();
+        QVERIFY2(!refused.contains("rm ") && !refused.contains("settings file"), qPrintable(refused));
+        QVERIFY2(refused.contains(answer.text.left(20)), qPrintable(refused + " | " + answer.text));
+        QCOMPARE(line->property("tlxStatusCommand").toString(), QString());
+
+        d.gameNameBox()->setText("Spring Game");
+        QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        test::Settle();
+        QCOMPARE(answer.asked, 2);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(p.Key("DATA01", "Instructor"), std::string("Dr Smith"));
     }
 
     // A name pasted with its line breaks: the box shows a blank for each and holds that blank,
