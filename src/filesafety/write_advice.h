@@ -105,7 +105,10 @@ struct WayOut {
 // the commands of the other refusals the message tells.
 // Its lists hold the words of the command (paths, which the teacher's shell will follow as given)
 // beside the facts it is formed from, taken where the refusal was made, through the folder it held:
-// nothing is looked up by those paths when the command is said.
+// nothing is looked up by those paths when the command is said. Only the question whether a command
+// is still needed, asked again when its line is shown again (StillNeeded, advice_now.h), walks them
+// again, a folder at a time through descriptors, as a game file's place is walked: what it finds
+// there only takes a command away or forms it anew, never leads a write.
 struct WriteAdvice {
     bool said = false;
     // Whether a read was refused too: the command then lets this user read and write them.
