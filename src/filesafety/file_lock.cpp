@@ -51,6 +51,8 @@ void LockFileRefusal(const GameFileSpot& spot, const std::string& name, const st
         refusal->owner = st.st_uid;
         if (S_ISDIR(st.st_mode)) {
             refusal->kind = LockRefusal::kFolder;
+            // Moved out of the way by whoever may: an empty one removed, one that holds something kept.
+            advice->LearnInTheWay(spot.FolderFd(), name, key);
             return;
         }
         if (!S_ISREG(st.st_mode) || noRegularFile || err == ELOOP) {

@@ -14,13 +14,13 @@
 
 namespace tlx {
 
-std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, WriteAdvice* advice) {
-    // Another account's link is named with the command that removes it, and a link to nothing
-    // with its missing target; neither is a matter of permissions.
-    if (std::string link = UnfollowedLink(spot, advice); !link.empty()) return link;
-    const ReadStop found = ReadStopAt(spot, advice);
+namespace {
+
+// The system's reason the walk found and what keeps this user out, as the brackets of a refusal
+// hold them; empty where the file can be read or is missing.
+std::string StopWords(const ReadStop& found) {
     if (found.reason.empty()) return "";
-    std::string said = what + " " + spot.path + " cannot be read (" + found.reason;
+    std::string said = found.reason;
     if (!found.leadsTo.empty()) said += ": the link leads to " + found.leadsTo;
     if (!found.stopped.empty()) {
         const EntryStatus& st = found.status;
@@ -36,7 +36,22 @@ std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, Write
                                        : std::string("it may not be ") + (folder ? "entered" : "read"));
     }
     if (found.folderInPlace) said += ": a folder stands where the file should be";
-    return said + ")";
+    return said;
+}
+
+}  // namespace
+
+std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, WriteAdvice* advice) {
+    // Another account's link is named with the command that removes it, and a link to nothing
+    // with its missing target; neither is a matter of permissions.
+    if (std::string link = UnfollowedLink(spot, advice); !link.empty()) return link;
+    const std::string stop = StopWords(ReadStopAt(spot, advice));
+    return stop.empty() ? "" : what + " " + spot.path + " cannot be read (" + stop + ")";
+}
+
+std::string ReadRefusalReason(const GameFileSpot& spot, WriteAdvice* advice) {
+    if (std::string link = UnfollowedLink(spot, advice); !link.empty()) return link;
+    return StopWords(ReadStopAt(spot, advice));
 }
 
 }  // namespace tlx

@@ -19,4 +19,10 @@ struct WriteAdvice;
 // is missing. What it says is what the walk found (ReadStopAt), through the folders it held.
 std::string ReadRefusal(const std::string& what, const GameFileSpot& spot, WriteAdvice* advice = nullptr);
 
+// The same refusal's reason alone, the words within its brackets, for a message that names the
+// file itself ("Could not write the settings file <path> (<reason>)"): another account's link or a
+// link to nothing as they are told, else the system's reason and what keeps this user out. Empty
+// when the file can be read or is missing.
+std::string ReadRefusalReason(const GameFileSpot& spot, WriteAdvice* advice = nullptr);
+
 }  // namespace tlx

@@ -14,6 +14,7 @@
 #include "filesafety/game_file_spot.h"
 #include "filesafety/in_place_finish.h"
 #include "filesafety/program_folder_hold.h"
+#include "messages/read_refusal.h"
 #include "platform/text_trim.h"
 #include "state/text_chars.h"
 
@@ -496,9 +497,10 @@ bool EditProfileFile(GameFileSpot& spot, std::string* error, WriteAdvice* advice
     bool missing = false;
     // A file that exists but cannot be read is never overwritten: its games would be lost.
     if (!ReadFileContents(spot, &bytes, &missing) && !missing) {
-        // Another account's link is named, with the command that removes it as advice.
-        if (error) *error = UnfollowedLink(spot, advice);
-        // The file is looked at again only to word why: nothing more is read through it.
+        // Another account's link is named, with the command that removes it as advice, as is what
+        // keeps this user out or stands in the file's place. The file is looked at again only to
+        // word why: nothing more is read through it.
+        if (error) *error = ReadRefusalReason(spot, advice);
         if (error && error->empty()) *error = UnreadableReason(spot);
         if (error && error->empty()) *error = "the file could not be read";
         return false;

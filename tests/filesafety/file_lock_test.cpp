@@ -494,7 +494,8 @@ TEST(FileLockTest, ALockFileThisUserMayNotOpenIsToldWithTheWayOut) {
              " or the administrator can remove it with: rm " + lockFile},
         {test::kTeacherA.uid, 0755, true, 0775,
          "a folder stands where its lock file " + lockFile +
-             " should be: that folder must be moved out of the way"},
+             " should be: that folder must be moved out of the way; this user can remove it with: rmdir " +
+             lockFile},
         // Where this user may not write the folder, removing the lock file would not let a save
         // through: the folder is what to see to.
         {test::kTeacherA.uid, 0600, false, 0755,

@@ -14,8 +14,11 @@
 #include <filesystem>
 
 #include "filesafety/file_io.h"
+#include "filesafety/shell_quoted.h"
 #include "filesafety/stale_files.h"
+#include "filesafety/write_advice.h"
 #include "filesafety/write_failure.h"
+#include "messages/way_out.h"
 #include "support/test_paths.h"
 
 namespace tlx {
@@ -396,8 +399,14 @@ TEST(ProfileFileTest, FailedWriteSaysWhyInTheSystemsWords) {
     }
     EXPECT_EQ(error, std::strerror(EFBIG));
     std::filesystem::create_directory(dir / "folder.tlx");
-    EXPECT_FALSE(WritePrivateProfileString("DATA01", "Name", "x", (dir / "folder.tlx").string(), &error));
-    EXPECT_EQ(error, std::strerror(EISDIR));
+    // A folder in the file's place is told so, with the command that moves it out of the way.
+    WriteAdvice advice;
+    EXPECT_FALSE(EditPrivateProfile((dir / "folder.tlx").string(),
+                                    [](ProfileText& text) { return text.Set("DATA01", "Name", "x"); }, &error,
+                                    &advice));
+    EXPECT_EQ(error, std::string(std::strerror(EISDIR)) + ": a folder stands where the file should be");
+    EXPECT_EQ(SaidWayOut(advice),
+              "; this user can remove it with: rmdir " + ShellQuoted((dir / "folder.tlx").string()));
 }
 
 // A link to a share that is not mounted stands for the real games: it is unreadable, not missing,
