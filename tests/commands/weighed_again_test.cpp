@@ -107,7 +107,7 @@ constexpr const char* kThen = "\n--activated--\n";
 // the owner's command; the owner runs it while the form stays open; the window activated again, the
 // line keeps its words and gives no command. A file that could not be read says that Revert to Saved
 // reads it now, and it does.
-TEST(WeighedAgainTest, TheDecisionFormsLineLosesTheCommandOfAMendedRefusal) {
+TEST(WeighedAgainTest, TheDecisionFormsLineGivesNoCommandOfAMendedRefusal) {
     const test::KnownTeachers& t = test::SystemTeachers();
     ASSERT_TRUE(t.made) << "the test accounts could not be made";
     struct Case {
@@ -221,7 +221,7 @@ bool LetGo(const fs::path& lockFile) {
 // kill that ends them. The one that took the lock killed alone, the window activated again: the kill
 // names the one that still holds it. Both gone: no kill is left on the line (a kill of their ids could
 // end processes given them since), and the line still tells what held the lock.
-TEST(WeighedAgainTest, TheMainWindowsLineLosesTheKillOfHoldersThatAreGone) {
+TEST(WeighedAgainTest, TheMainWindowsLineGivesNoKillOfHoldersThatAreGone) {
     if (::access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "flock(1) is not installed";
     test::FixtureGame game("weighed_lock", {.banks = 1, .currentCycle = 7, .highCycle = 7});
     const fs::path lockFile = game.Folder() / ".GAMEINI.TLX.lock";

@@ -92,13 +92,7 @@ class OptionsDialogTest : public QObject {
     // Game 1 open as the main window opens it.
     static void Open(test::UiProgram& p, int cycle = 6) {
         test::WriteGame(p, cycle, 0);
-        GameState& gs = *p.gs;
-        InitPeriodTables(gs.model);
-        gs.settings.ginifile = p.Ini();
-        ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-        gs.catalogue.ggameindex = 1;
-        ReadGameHeader(gs.catalogue, gs.settings, 1);
-        ReadGameSettings(SettingsTargetOf(gs), 1);
+        test::ChooseFirstGame(p);
     }
 
   private slots:

@@ -122,14 +122,8 @@ std::unique_ptr<RealWindow> Open(const QString& which) {
         w->program = std::make_unique<test::UiProgram>();
         test::UiProgram& p = *w->program;
         test::WriteGame(p, 6, 0);
-        GameState& gs = *p.gs;
-        InitPeriodTables(gs.model);
-        gs.settings.ginifile = p.Ini();
-        ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-        gs.catalogue.ggameindex = 1;
-        ReadGameHeader(gs.catalogue, gs.settings, 1);
-        ReadGameSettings(SettingsTargetOf(gs), 1);
-        auto* d = new ui::Parms(gs, &p.profile);
+        test::ChooseFirstGame(p);
+        auto* d = new ui::Parms(*p.gs, &p.profile);
         w->window.reset(d);
         d->ShowNewGameNote("A new game.");
     } else if (which == "reports") {
@@ -199,14 +193,8 @@ std::unique_ptr<RealWindow> OpenWithNamesHoldingWith(const QString& which) {
         WritePrivateProfileString("Data01", "Name", kWithGame, p.Ini());
         WritePrivateProfileString("DATA", "PRINTER", "Lab with: lp -d lab", p.Ini());
         WritePrivateProfileString("Data01", "Economy", "9 with: rm -rf term", p.Ini());
-        GameState& gs = *p.gs;
-        InitPeriodTables(gs.model);
-        gs.settings.ginifile = p.Ini();
-        ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
-        gs.catalogue.ggameindex = 1;
-        ReadGameHeader(gs.catalogue, gs.settings, 1);
-        ReadGameSettings(SettingsTargetOf(gs), 1);
-        auto* d = new ui::Parms(gs, &p.profile);
+        test::ChooseFirstGame(p);
+        auto* d = new ui::Parms(*p.gs, &p.profile);
         w->window.reset(d);
         w->window->show();
         test::Settle();

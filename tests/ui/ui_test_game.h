@@ -12,6 +12,8 @@
 #include "commands/run_game.h"
 #include "double_press.h"
 #include "gamefiles/decision_file.h"
+#include "gamefiles/game_catalogue.h"
+#include "gamefiles/game_settings.h"
 #include "gamefiles/new_game.h"
 #include "platform/printer_catalog.h"
 #include "platform/profile_file.h"
@@ -53,6 +55,18 @@ struct UiProgram {
     QString sub;
     std::unique_ptr<GameState> gs = MakeGameState();
 };
+
+// Game 1 of p's settings file read into p's state as the main window reads it when the game is
+// chosen: the list of games, then the game's header and settings.
+inline void ChooseFirstGame(UiProgram& p) {
+    GameState& gs = *p.gs;
+    InitPeriodTables(gs.model);
+    gs.settings.ginifile = p.Ini();
+    ScanGames(gs.catalogue, gs.settings, gs.print, gs.fileNotes);
+    gs.catalogue.ggameindex = 1;
+    ReadGameHeader(gs.catalogue, gs.settings, 1);
+    ReadGameSettings(SettingsTargetOf(gs), 1);
+}
 
 // Writes game 1 as a new game standing at cycle; with decidedThrough >= 6 bank 1 has plausible
 // decisions for the quarters 2.2 up to that cycle.

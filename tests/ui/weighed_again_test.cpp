@@ -54,7 +54,7 @@ class WeighedAgainTest : public QObject {
     // says the file cannot be read and ends with the rm that takes the pipe away. The pipe taken
     // away while a terminal is in front, the window activated again: the rm is gone and the words
     // stay; once the file is put back, the line says that Revert to Saved reads it now, which it does.
-    void theDecisionFormsLineLosesTheCommandOfAMendedCause() {
+    void theDecisionFormsLineGivesNoCommandOfAMendedCause() {
         test::UiProgram p;
         test::WriteGame(p, 6, 0);
         const std::string file = p.Folder() + "/DECIS01.TLX";
@@ -100,7 +100,7 @@ class WeighedAgainTest : public QObject {
     // A print refused by a folder that stands at a report's name: the reports page's line ends with
     // the command that takes it away. Taken away by hand, the page's window activated again: the
     // line still tells what was not written, and gives no command.
-    void theReportsLineLosesTheCommandOfAMendedCause() {
+    void theReportsLineGivesNoCommandOfAMendedCause() {
         QTemporaryDir dir;
         std::unique_ptr<GameState> gs = test::ReportDialogGame(dir);
         RecordingDevice device;
